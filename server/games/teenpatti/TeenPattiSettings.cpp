@@ -1,0 +1,26 @@
+#include "teenpatti/TeenPattiSettings.h"
+
+namespace server::games {
+
+std::string TeenPattiSettings::Problem() const {
+    if (seats < 4 || seats > 6)
+        return "a Teen Patti table has 4 to 6 seats";
+    if (bootAmount <= 0)
+        return "the boot must be positive";
+    if (noOfBlind < 0 || maxChaal < 0 || maxPot < 0)
+        return "limits are 0 (none) or positive";
+    if (maxChaal != 0 && maxChaal < bootAmount)
+        return "the maximum chaal cannot be below the boot";
+    if (minBuyIn < bootAmount || maxBuyIn < minBuyIn)
+        return "the buy-in range must start at the boot or above";
+    if (!IsImplemented(variation))
+        return "variation " + std::string(VariationName(variation)) + " is not available";
+    if (houseFeePercent < 0 || houseFeePercent > 100)
+        return "the house fee is a percentage";
+    if (turnSeconds < 1 || sideShowSeconds < 1 || variationSeconds < 1 || startSeconds < 0 ||
+        resultSeconds < 0)
+        return "timers must be positive";
+    return {};
+}
+
+} // namespace server::games
