@@ -1,0 +1,29 @@
+#pragma once
+
+#include "realtime/Frame.h"
+#include "realtime/Stream.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace realtime {
+
+class NetworkThread;
+
+struct ClientOptions {
+    std::chrono::milliseconds connectTimeout{5000};
+    // A ping goes out this often; the server's answer keeps the connection alive.
+    std::chrono::milliseconds pingInterval{5000};
+    // A server silent for this long is lost.
+    std::chrono::milliseconds silenceTimeout{15000};
+    std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
+    std::string clientName = "marigolds";
+    // Shared network thread; null: the client makes its own.
+    std::shared_ptr<NetworkThread> network;
+    // Makes the byte stream for a connection; null: plain TCP.
+    std::function<std::unique_ptr<Stream>(const asio::any_io_executor&)> streamFactory;
+};
+
+} // namespace realtime
