@@ -10,6 +10,7 @@ struct Audience {
     enum class Kind {
         Everyone,  // every user in the table's room
         Player,    // only `player`
+        Others,    // every user in the room except `player`
         NotDealt,  // every user in the room except the players dealt into the running hand
         Host,      // the server itself (balances, history); never sent to a client
     };
@@ -18,6 +19,7 @@ struct Audience {
 
     static Audience Everyone() { return {Kind::Everyone, {}}; }
     static Audience Only(std::string name) { return {Kind::Player, std::move(name)}; }
+    static Audience Except(std::string name) { return {Kind::Others, std::move(name)}; }
     static Audience NotDealt() { return {Kind::NotDealt, {}}; }
     static Audience Host() { return {Kind::Host, {}}; }
 
@@ -28,6 +30,8 @@ struct Audience {
             return true;
         case Kind::Player:
             return user == player;
+        case Kind::Others:
+            return user != player;
         case Kind::NotDealt:
             return !dealtIn;
         case Kind::Host:

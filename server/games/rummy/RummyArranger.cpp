@@ -1,0 +1,245 @@
+#include "rummy/RummyArranger.h"
+
+#include "rummy/RummyRules.h"
+
+#include <array>
+#include <climits>
+
+namespace server::games {
+
+namespace {
+
+struct Meld {
+    Hand cards;
+    GroupKind kind;
+};
+
+// Depth-first search over the melds that contain the lowest card not yet placed. Each branch
+// adds cards to melds or to the unmatched pile; unmatched points only grow, and a hand's score
+// is never below them, so a branch stops as soon as they reach the best score found.
+class Search {
+public:
+    Search(const Hand& hand, int wildRank) : wild_(wildRank) {
+        for (const Card& c : hand) {
+            ++counts_[size_t(c.suit)][size_t(c.number)];
+            total_ += RummyRules::CardPoints(c, wild_);
+        }
+    }
+
+    RummyArranger::Arrangement Run() {
+        Descend();
+        return best_;
+    }
+
+private:
+    int& Count(int suit, int number) { return counts_[size_t(suit)][size_t(number)]; }
+
+    int JokersLeft() {
+        if (wild_ < 2 || wild_ > Card::kAce)
+            return 0;
+        int n = 0;
+        for (int s = 1; s <= 4; ++s)
+            n += Count(s, wild_);
+        return n;
+    }
+
+    Card TakeJoker() {
+        int suit = 1;
+        for (int s = 2; s <= 4; ++s)
+            if (Count(s, wild_) > Count(suit, wild_))
+                suit = s;
+        --Count(suit, wild_);
+        return {wild_, suit};
+    }
+
+    void Give(const Hand& cards) {
+        for (const Card& c : cards)
+            ++Count(c.suit, c.number);
+    }
+
+    void Descend() {
+        if (bestScore_ == 0 || unmatchedPoints_ >= bestScore_)
+            return;
+        int suit = 0;
+        int number = 0;
+        for (int s = 1; s <= 4 && suit == 0; ++s)
+            for (int n = 2; n <= Card::kAce; ++n)
+                if (n != wild_ && Count(s, n) > 0) {
+                    suit = s;
+                    number = n;
+                    break;
+                }
+        if (suit == 0) {
+            Evaluate();
+            return;
+        }
+        TryRuns(suit, number, false);
+        if (number == Card::kAce)
+            TryRuns(suit, number, true);
+        TrySets(suit, number);
+
+        --Count(suit, number);
+        unmatched_.push_back({number, suit});
+        const int points = RummyRules::CardPoints({number, suit}, wild_);
+        unmatchedPoints_ += points;
+        Descend();
+        unmatchedPoints_ -= points;
+        unmatched_.pop_back();
+        ++Count(suit, number);
+    }
+
+    // Runs of `suit` through the card, its ace counted low (1) or high (14).
+    void TryRuns(int suit, int number, bool aceLow) {
+        const int value = aceLow ? 1 : number;
+        const int lowest = aceLow ? 1 : 2;
+        const int highest = aceLow ? 13 : Card::kAce;
+        for (int a = std::max(lowest, value - 12); a <= value; ++a) {
+            if (aceLow && a != 1)
+                break;
+            for (int b = std::max(value, a + 2); b <= highest && b - a < 13; ++b)
+                TryRun(suit, value, a, b);
+        }
+    }
+
+    void TryRun(int suit, int value, int a, int b) {
+        auto rank = [](int x) { return x == 1 ? Card::kAce : x; };
+        // A joker at either end of a longer run is better left free.
+        auto present = [&](int x) { return x == value || Count(suit, rank(x)) > 0; };
+        const bool endJoker = !present(a) || !present(b);
+        if (endJoker && b - a + 1 > 3)
+            return;
+        Hand cards;
+        int missing = 0;
+        for (int x = a; x <= b; ++x) {
+            if (x == value || Count(suit, rank(x)) > 0) {
+                --Count(suit, rank(x));
+                cards.push_back({rank(x), suit});
+            } else {
+                ++missing;
+            }
+        }
+        if (missing > JokersLeft()) {
+            Give(cards);
+            return;
+        }
+        for (int k = 0; k < missing; ++k)
+            cards.push_back(TakeJoker());
+        Place(std::move(cards), missing == 0 ? GroupKind::PureSequence : GroupKind::ImpureSequence);
+    }
+
+    void TrySets(int suit, int number) {
+        std::array<int, 3> others{};
+        int n = 0;
+        for (int s = 1; s <= 4; ++s)
+            if (s != suit && Count(s, number) > 0)
+                others[size_t(n++)] = s;
+        for (int mask = 0; mask < (1 << n); ++mask) {
+            Hand cards{{number, suit}};
+            for (int i = 0; i < n; ++i)
+                if (mask & (1 << i))
+                    cards.push_back({number, others[size_t(i)]});
+            const int jokers = std::max(0, 3 - int(cards.size()));
+            if (cards.size() + size_t(jokers) > 4 || jokers > JokersLeft())
+                continue;
+            for (const Card& c : cards)
+                --Count(c.suit, c.number);
+            for (int k = 0; k < jokers; ++k)
+                cards.push_back(TakeJoker());
+            Place(std::move(cards), GroupKind::Set);
+        }
+    }
+
+    // Takes the (already removed) cards as a meld, searches on, then puts them back.
+    void Place(Hand cards, GroupKind kind) {
+        melds_.push_back({std::move(cards), kind});
+        Descend();
+        Give(melds_.back().cards);
+        melds_.pop_back();
+    }
+
+    void Evaluate() {
+        int pure = 0, sequences = 0, sequencePoints = 0, meldPoints = 0;
+        for (const Meld& m : melds_) {
+            int points = 0;
+            for (const Card& c : m.cards)
+                points += RummyRules::CardPoints(c, wild_);
+            pure += m.kind == GroupKind::PureSequence;
+            sequences += RummyRules::IsSequence(m.kind);
+            sequencePoints += RummyRules::IsSequence(m.kind) ? points : 0;
+            meldPoints += points;
+        }
+        const int score = pure == 0        ? total_
+                          : sequences < 2 ? total_ - sequencePoints
+                                          : total_ - meldPoints;
+        if (score >= bestScore_)
+            return;
+        bestScore_ = score;
+        Record();
+    }
+
+    // Builds the groups of the current leaf, placing free jokers where they keep groups valid.
+    void Record() {
+        std::vector<Meld> melds = melds_;
+        Hand jokers;
+        while (JokersLeft() > 0)
+            jokers.push_back(TakeJoker());
+        Give(jokers);
+        int pure = 0;
+        for (const Meld& m : melds)
+            pure += m.kind == GroupKind::PureSequence;
+        auto home = [&]() -> Meld* {
+            for (Meld& m : melds)
+                if (m.kind == GroupKind::ImpureSequence && m.cards.size() < 13)
+                    return &m;
+            if (pure >= 2)
+                for (Meld& m : melds)
+                    if (m.kind == GroupKind::PureSequence && m.cards.size() < 13) {
+                        m.kind = GroupKind::ImpureSequence;
+                        --pure;
+                        return &m;
+                    }
+            for (Meld& m : melds)
+                if (m.kind == GroupKind::Set && m.cards.size() < 4)
+                    return &m;
+            return nullptr;
+        };
+        Hand loose;
+        for (const Card& joker : jokers) {
+            if (Meld* m = home())
+                m->cards.push_back(joker);
+            else
+                loose.push_back(joker);
+        }
+        RummyArranger::Arrangement result;
+        for (const Meld& m : melds)
+            result.groups.push_back(m.cards);
+        if (loose.size() >= 3)
+            result.groups.push_back(loose);
+        Hand rest = unmatched_;
+        if (loose.size() < 3)
+            rest.insert(rest.end(), loose.begin(), loose.end());
+        if (!rest.empty())
+            result.groups.push_back(rest);
+        result.unmatched = unmatched_;
+        result.points = RummyRules::GroupPoints(result.groups, wild_);
+        result.declarable = RummyRules::IsValidDeclaration(result.groups, wild_);
+        best_ = std::move(result);
+    }
+
+    int wild_;
+    std::array<std::array<int, 15>, 5> counts_{};
+    int total_ = 0;
+    std::vector<Meld> melds_;
+    Hand unmatched_;
+    int unmatchedPoints_ = 0;
+    int bestScore_ = INT_MAX;
+    RummyArranger::Arrangement best_;
+};
+
+} // namespace
+
+RummyArranger::Arrangement RummyArranger::Best(const Hand& hand, int wildRank) {
+    return Search(hand, wildRank).Run();
+}
+
+} // namespace server::games
