@@ -1,0 +1,66 @@
+// marigolds-server: the reference game server on its own.
+#include "server/core/Server.h"
+#include "server/core/ServerConfig.h"
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <pthread.h>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Marigolds reference game server"};
+    std::optional<std::string> host;
+    std::optional<std::uint16_t> port;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> configFile;
+    app.add_option("--host", host, "Address to listen on (default 127.0.0.1)");
+    app.add_option("--port", port, "Port to listen on; 0 picks a free one (default 9933)");
+    app.add_option("--data-dir", dataDir,
+                   "Data folder (default $XDG_DATA_HOME/marigolds-server or "
+                   "~/.local/share/marigolds-server)");
+    app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
+    CLI11_PARSE(app, argc, argv);
+
+    server::ServerConfig config;
+    config.dataDir = server::DefaultDataDir();
+    if (configFile) {
+        auto loaded = server::LoadServerConfig(*configFile, config);
+        if (!loaded) {
+            std::cerr << "marigolds-server: " << loaded.error() << std::endl;
+            return 2;
+        }
+        config = std::move(loaded.value());
+    }
+    if (host) {
+        config.host = *host;
+    }
+    if (port) {
+        config.port = *port;
+    }
+    if (dataDir) {
+        config.dataDir = *dataDir;
+    }
+
+    // Block the stop signals before any thread starts, so that only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    server::Server gameServer(config);
+    auto started = gameServer.Start();
+    if (!started) {
+        std::cerr << "marigolds-server: " << started.error() << std::endl;
+        return 1;
+    }
+    std::cout << "listening on " << gameServer.host() << ":" << gameServer.port() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::cerr << "marigolds-server: stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM")
+              << ")" << std::endl;
+    gameServer.Stop();
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "server/core/ServerConfig.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+
+void CheckKeys(const json& object, std::initializer_list<std::string_view> known,
+               const std::string& where) {
+    for (const auto& [name, value] : object.items()) {
+        bool found = false;
+        for (auto k : known) {
+            found = found || k == name;
+        }
+        if (!found) {
+            throw std::runtime_error("unknown key \"" + name + "\" in " + where);
+        }
+    }
+}
+
+template <class T> void Read(const json& object, const char* name, T& out) {
+    if (object.contains(name)) {
+        out = object.at(name).get<T>();
+    }
+}
+
+void ReadMillis(const json& object, const char* name, std::chrono::milliseconds& out) {
+    if (object.contains(name)) {
+        out = std::chrono::milliseconds(object.at(name).get<std::int64_t>());
+    }
+}
+
+RoomSettings ReadRoom(const json& object) {
+    CheckKeys(object, {"name", "group", "isGame", "password", "maxUsers", "maxSpectators"},
+              "a room");
+    RoomSettings room;
+    room.name = object.at("name").get<std::string>();
+    Read(object, "group", room.group);
+    Read(object, "isGame", room.isGame);
+    Read(object, "password", room.password);
+    Read(object, "maxUsers", room.maxUsers);
+    Read(object, "maxSpectators", room.maxSpectators);
+    return room;
+}
+
+} // namespace
+
+std::vector<ZoneConfig> ServerConfig::DefaultZones() {
+    RoomSettings lobby;
+    lobby.name = "Lobby";
+    lobby.group = "lobby";
+    lobby.maxUsers = 100000;
+    RoomSettings rummy;
+    rummy.name = "Dummy";
+    rummy.group = "rummy";
+    rummy.isGame = true;
+    rummy.maxUsers = 6;
+    rummy.maxSpectators = 100;
+    return {{"cardroomZone", {lobby}}, {"RummyZone", {rummy}}, {"CorvaneZone", {lobby}}};
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "marigolds-server";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" /
+           "marigolds-server";
+}
+
+realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesystem::path& file,
+                                                               ServerConfig base) {
+    std::ifstream in(file);
+    if (!in) {
+        return realtime::MakeUnexpected("cannot read " + file.string());
+    }
+    try {
+        const json root = json::parse(in);
+        CheckKeys(root,
+                  {"host", "port", "dataDir", "maxFrameBytes", "silenceTimeoutMs",
+                   "handshakeTimeoutMs", "maxSendQueueBytes", "maxConnections",
+                   "maxConnectionsPerAddress", "ioThreads", "zones"},
+                  "the configuration");
+        Read(root, "host", base.host);
+        Read(root, "port", base.port);
+        if (root.contains("dataDir")) {
+            base.dataDir = root.at("dataDir").get<std::string>();
+        }
+        Read(root, "maxFrameBytes", base.maxFrameBytes);
+        ReadMillis(root, "silenceTimeoutMs", base.silenceTimeout);
+        ReadMillis(root, "handshakeTimeoutMs", base.handshakeTimeout);
+        Read(root, "maxSendQueueBytes", base.maxSendQueueBytes);
+        Read(root, "maxConnections", base.maxConnections);
+        Read(root, "maxConnectionsPerAddress", base.maxConnectionsPerAddress);
+        Read(root, "ioThreads", base.ioThreads);
+        if (root.contains("zones")) {
+            base.zones.clear();
+            for (const auto& zone : root.at("zones")) {
+                CheckKeys(zone, {"name", "rooms"}, "a zone");
+                ZoneConfig config{zone.at("name").get<std::string>(), {}};
+                if (zone.contains("rooms")) {
+                    for (const auto& room : zone.at("rooms")) {
+                        config.rooms.push_back(ReadRoom(room));
+                    }
+                }
+                base.zones.push_back(std::move(config));
+            }
+        }
+    } catch (const std::exception& error) {
+        return realtime::MakeUnexpected(file.string() + ": " + error.what());
+    }
+    if (base.ioThreads < 1) {
+        return realtime::MakeUnexpected(file.string() + ": ioThreads must be at least 1");
+    }
+    return base;
+}
+
+} // namespace server

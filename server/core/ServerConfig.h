@@ -1,0 +1,61 @@
+#pragma once
+
+#include "realtime/Expected.h"
+#include "realtime/Frame.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+// A room as it is created: from the configuration at start-up or by an extension.
+struct RoomSettings {
+    std::string name;
+    std::string group = "default";
+    bool isGame = false;
+    std::string password;
+    // Players in a game room; users in any other room.
+    std::int32_t maxUsers = 100;
+    std::int32_t maxSpectators = 0;
+    // Removed as soon as its last user leaves.
+    bool autoRemove = false;
+};
+
+struct ZoneConfig {
+    std::string name;
+    std::vector<RoomSettings> rooms;
+};
+
+using LogSink = std::function<void(std::string_view line)>;
+
+struct ServerConfig {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 9933;
+    std::filesystem::path dataDir;
+    std::size_t maxFrameBytes = realtime::kDefaultMaxFrameBytes;
+    std::chrono::milliseconds silenceTimeout{15000};
+    std::chrono::milliseconds handshakeTimeout{5000};
+    std::size_t maxSendQueueBytes = 4 * 1024 * 1024;
+    std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerAddress = 256;
+    int ioThreads = 1;
+    std::vector<ZoneConfig> zones = DefaultZones();
+    // Where log lines go; null: standard error.
+    LogSink log;
+
+    static std::vector<ZoneConfig> DefaultZones();
+};
+
+// $XDG_DATA_HOME/marigolds-server, else ~/.local/share/marigolds-server.
+std::filesystem::path DefaultDataDir();
+
+// Reads a JSON configuration over `base`; unknown keys and wrong types are errors.
+realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesystem::path& file,
+                                                               ServerConfig base = {});
+
+} // namespace server

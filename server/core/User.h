@@ -1,0 +1,53 @@
+#pragma once
+
+#include "realtime/DataObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class Connection;
+class Room;
+
+// A logged-in user. Logic strand only.
+class User {
+public:
+    User(std::int32_t id, std::string name, std::string zone,
+         std::shared_ptr<Connection> connection)
+        : id_(id), name_(std::move(name)), zone_(std::move(zone)),
+          connection_(std::move(connection)) {}
+
+    std::int32_t id() const { return id_; }
+    const std::string& name() const { return name_; }
+    const std::string& zone() const { return zone_; }
+    const std::shared_ptr<Connection>& connection() const { return connection_; }
+
+    const realtime::DataObject& variables() const { return variables_; }
+    realtime::DataObject& mutableVariables() { return variables_; }
+
+    // Joined rooms, in join order.
+    const std::vector<std::shared_ptr<Room>>& rooms() const { return rooms_; }
+    bool InRoom(const Room& room) const;
+    void AddRoom(std::shared_ptr<Room> room) { rooms_.push_back(std::move(room)); }
+    void RemoveRoom(const Room& room);
+
+    std::set<std::string>& groups() { return groups_; }
+
+    // {"i": id, "n": name, "uv": variables}, plus "pid" when a room is given.
+    realtime::DataObject Record(const Room* room) const;
+
+private:
+    std::int32_t id_;
+    std::string name_;
+    std::string zone_;
+    std::shared_ptr<Connection> connection_;
+    realtime::DataObject variables_;
+    std::vector<std::shared_ptr<Room>> rooms_;
+    std::set<std::string> groups_;
+};
+
+} // namespace server
