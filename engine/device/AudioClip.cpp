@@ -1,4 +1,4 @@
-#include "AudioClip.h"
+#include "engine/device/AudioClip.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioClip.h"
+#include "engine/device/AudioClip.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "CurlWebService.h"
+#include "engine/device/CurlWebService.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebService.h"
+#include "engine/device/WebService.h"
 
 #include <chrono>
 #include <cstddef>

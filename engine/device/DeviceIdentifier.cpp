@@ -1,4 +1,4 @@
-#include "DeviceIdentifier.h"
+#include "engine/device/DeviceIdentifier.h"
 
 #include <array>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "FixedLocationService.h"
+#include "engine/device/FixedLocationService.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "RecordingAudioOutput.h"
+#include "engine/device/RecordingAudioOutput.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "SdlAudioOutput.h"
+#include "engine/device/SdlAudioOutput.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioOutput.h"
+#include "engine/device/AudioOutput.h"
 
 #include <memory>
 #include <string>

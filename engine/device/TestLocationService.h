@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocationService.h"
+#include "engine/device/LocationService.h"
 
 namespace engine {
 

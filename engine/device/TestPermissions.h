@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Permissions.h"
+#include "engine/device/Permissions.h"
 
 #include <set>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebRequest.h"
+#include "engine/device/WebRequest.h"
 
 #include <cstdint>
 #include <functional>

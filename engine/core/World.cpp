@@ -1,0 +1,437 @@
+// World: the engine's state and frame loop.
+// Sections: construction and shutdown; frame; lifecycle (enable, disable, destroy);
+// scenes; application notifications.
+#include "engine/core/World.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
+
+#include <cassert>
+#include <utility>
+
+namespace engine {
+
+World* World::instance = nullptr;
+
+World& World::current() {
+    assert(instance != nullptr && "no engine::Engine exists");
+    return *instance;
+}
+
+// ---- construction and shutdown ---------------------------------------------------------
+
+World::World(std::unique_ptr<Clock> clock, bool virtualClock)
+    : clock_(std::move(clock)), active_(std::make_unique<Scene>("")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    if (virtualClock)
+        virtualClock_ = static_cast<VirtualClock*>(clock_.get());
+    time.clockStart = clock_->nanoseconds();
+    time.clockLast = time.clockStart;
+    if (virtualClock)
+        urlOpener = std::make_shared<RecordingUrlOpener>();
+    else
+        urlOpener = std::make_shared<SystemUrlOpener>();
+}
+
+World::~World() = default;
+
+void World::Shutdown() {
+    if (shuttingDown_)
+        return;
+    ++busyDepth_;
+    // OnApplicationQuit reaches every active component before anything is destroyed.
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (int i = 0; i < scene->rootCount(); ++i)
+            CallOnTree(
+                scene->GetRoot(i), [](Component* c, bool) { c->OnApplicationQuit(); }, false);
+    shuttingDown_ = true;
+    UnloadScene(*active_);
+    UnloadScene(*persistent_);
+    PlayerPrefs::Save();
+    --busyDepth_;
+}
+
+// ---- frame -----------------------------------------------------------------------------
+
+void World::Frame() {
+    BeginBusy();
+    const std::int64_t now = clock_->nanoseconds();
+    const std::int64_t real = now - time.clockLast;
+    time.clockLast = now;
+    time.unscaledDelta = real;
+    time.unscaled += real;
+    time.scaledDelta = static_cast<std::int64_t>(static_cast<double>(real) * time.scale + 0.5);
+    time.scaled += time.scaledDelta;
+    ++time.frame;
+    input.Latch();
+
+    earlyUpdate.Invoke();
+    RunStarts();
+    RunUpdates(false);
+    scheduler.Tick();
+    RunUpdates(true);
+    RunDestroys();
+    RunPendingLoads();
+    EndBusy();
+}
+
+void World::RunStarts() {
+    // Starts may enable more components; they join the list and start in this same step.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (c == nullptr || c->started_ || !c->active_)
+            continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(pendingStart_, [](const Ref<Component>& r) {
+        Component* c = r.get();
+        return c == nullptr || c->started_;
+    });
+}
+
+void World::RunUpdates(bool late) {
+    std::vector<Component*>& list = late ? lateUpdates_ : updates_;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c == nullptr || !c->started_)
+            continue;
+        if (late) {
+            c->LateUpdate();
+            if (!c->hasLateUpdate_ && lateUpdates_[i] == c)
+                RemoveFromList(lateUpdates_, c->lateUpdateIndex_, lateUpdatesDirty_);
+        } else {
+            c->Update();
+            if (!c->hasUpdate_ && updates_[i] == c)
+                RemoveFromList(updates_, c->updateIndex_, updatesDirty_);
+        }
+    }
+    Compact(list, !late);
+}
+
+void World::AddToList(std::vector<Component*>& list, Component* c, std::int32_t& index) {
+    index = static_cast<std::int32_t>(list.size());
+    list.push_back(c);
+}
+
+void World::RemoveFromList(std::vector<Component*>& list, std::int32_t& index, bool& dirty) {
+    if (index < 0)
+        return;
+    list[static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    dirty = true;
+}
+
+void World::Compact(std::vector<Component*>& list, bool update) {
+    bool& dirty = update ? updatesDirty_ : lateUpdatesDirty_;
+    if (!dirty)
+        return;
+    std::size_t out = 0;
+    for (Component* c : list) {
+        if (c == nullptr)
+            continue;
+        (update ? c->updateIndex_ : c->lateUpdateIndex_) = static_cast<std::int32_t>(out);
+        list[out++] = c;
+    }
+    list.resize(out);
+    dirty = false;
+}
+
+void World::RunDestroys() {
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Object* o = pendingDestroy_[i].get();
+        if (o == nullptr)
+            continue;
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyObjectNow(go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(c);
+    }
+    pendingDestroy_.clear();
+}
+
+// ---- lifecycle -------------------------------------------------------------------------
+
+void World::OnComponentAttached(Component* c) {
+    if (buildDepth_ > 0) {
+        pendingAwake_.emplace_back(c);
+        return;
+    }
+    c->awoken_ = true;
+    c->Awake();
+    RefreshComponent(c);
+}
+
+void World::CloseBuildScope() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0)
+        return;
+    // Awake of one may add more components; they are awoken in turn.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i].get();
+        if (c == nullptr || c->awoken_ || c->destroying_)
+            continue;
+        c->awoken_ = true;
+        c->Awake();
+        RefreshComponent(c);
+    }
+    pendingAwake_.clear();
+}
+
+void World::RefreshComponent(Component* c) {
+    GameObject* go = c->gameObject_;
+    const bool want = c->enabled_ && c->awoken_ && !c->destroying_ && go->activeInHierarchy_;
+    if (want == c->active_)
+        return;
+    c->active_ = want;
+    if (want) {
+        if (!c->started_)
+            pendingStart_.emplace_back(c);
+        if (c->hasUpdate_ && c->updateIndex_ < 0)
+            AddToList(updates_, c, c->updateIndex_);
+        if (c->hasLateUpdate_ && c->lateUpdateIndex_ < 0)
+            AddToList(lateUpdates_, c, c->lateUpdateIndex_);
+        c->OnEnable();
+    } else {
+        RemoveFromList(updates_, c->updateIndex_, updatesDirty_);
+        RemoveFromList(lateUpdates_, c->lateUpdateIndex_, lateUpdatesDirty_);
+        c->OnDisable();
+        scheduler.StopAll(c);
+    }
+}
+
+void World::RefreshObject(GameObject* go) {
+    const bool parentActive = go->parent_ == nullptr || go->parent_->activeInHierarchy_;
+    const bool want = go->activeSelf_ && parentActive && !go->destroying_;
+    if (want == go->activeInHierarchy_)
+        return;
+    go->activeInHierarchy_ = want;
+    if (want) {
+        // Parent before children; a hook that deactivates the object stops the walk.
+        for (std::size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
+            RefreshComponent(go->components_[i].get());
+        for (std::size_t i = 0; i < go->children_.size() && go->activeInHierarchy_; ++i)
+            RefreshObject(go->children_[i].get());
+    } else {
+        // Children before parent.
+        for (std::size_t i = 0; i < go->children_.size() && !go->activeInHierarchy_; ++i)
+            RefreshObject(go->children_[i].get());
+        for (std::size_t i = 0; i < go->components_.size() && !go->activeInHierarchy_; ++i)
+            RefreshComponent(go->components_[i].get());
+    }
+}
+
+void World::QueueDestroy(Object* object) {
+    if (object == nullptr || object->destroyRequested_)
+        return;
+    object->destroyRequested_ = true;
+    pendingDestroy_.emplace_back(object);
+}
+
+void World::DestroyObjectNow(GameObject* go) {
+    if (go->destroying_)
+        return;
+    Ref<GameObject> ref(go);
+    // Disable the whole subtree (children first), then OnDestroy children first.
+    struct Walk {
+        static void Mark(GameObject* o) {
+            o->destroying_ = true;
+            for (int i = 0; i < o->childCount(); ++i)
+                Mark(o->GetChild(i));
+        }
+        static void Destroyed(GameObject* o) {
+            for (int i = 0; i < o->childCount(); ++i)
+                Destroyed(o->GetChild(i));
+            for (int i = 0; i < o->componentCount(); ++i) {
+                Component* c = o->GetComponentAt(i);
+                c->destroying_ = true;
+                if (c->awoken_)
+                    c->OnDestroy();
+            }
+        }
+    };
+    Walk::Mark(go);
+    RefreshObject(go);
+    if (!ref)
+        return;
+    Walk::Destroyed(go);
+    if (!ref)
+        return;
+    std::vector<std::unique_ptr<GameObject>>& owner = go->siblings();
+    for (auto it = owner.begin(); it != owner.end(); ++it) {
+        if (it->get() == go) {
+            std::unique_ptr<GameObject> doomed = std::move(*it);
+            owner.erase(it);
+            doomed.reset();
+            return;
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->destroying_)
+        return;
+    Ref<Component> ref(c);
+    c->destroying_ = true;
+    RefreshComponent(c);
+    if (!ref)
+        return;
+    if (c->awoken_)
+        c->OnDestroy();
+    if (!ref)
+        return;
+    auto& list = c->gameObject_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void World::EndBusy() {
+    assert(busyDepth_ > 0);
+    if (--busyDepth_ == 0 && hasPendingLoad_) {
+        ++busyDepth_;
+        RunPendingLoads();
+        --busyDepth_;
+    }
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+void World::Register(std::string name, SceneManager::Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name) {
+    if (busyDepth_ == 0) {
+        PerformLoad(name);
+        return;
+    }
+    hasPendingLoad_ = true;
+    pendingLoad_ = name;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>(name);
+    pendingAsync_.push_back({op, time.frame});
+    return op;
+}
+
+void World::RunPendingLoads() {
+    if (hasPendingLoad_) {
+        hasPendingLoad_ = false;
+        PerformLoad(pendingLoad_);
+    }
+    std::size_t kept = 0;
+    std::vector<AsyncLoad> ready;
+    for (auto& load : pendingAsync_) {
+        if (load.requestFrame < time.frame)
+            ready.push_back(std::move(load));
+        else
+            pendingAsync_[kept++] = std::move(load);
+    }
+    pendingAsync_.resize(kept);
+    for (auto& load : ready) {
+        load.operation->succeeded_ = PerformLoad(load.operation->sceneName());
+        load.operation->done_ = true;
+        load.operation->completed.Invoke();
+    }
+}
+
+bool World::PerformLoad(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return false;
+    }
+    SceneManager::Builder builder = it->second;
+    UnloadScene(*active_);
+    active_ = std::make_unique<Scene>(name);
+    {
+        OpenBuildScope();
+        builder();
+        CloseBuildScope();
+    }
+    SceneManager::sceneLoaded.Invoke(name);
+    return true;
+}
+
+void World::UnloadScene(Scene& scene) {
+    // Hooks may create objects in the scene being unloaded; they go too.
+    while (!scene.roots_.empty())
+        DestroyObjectNow(scene.roots_.back().get());
+}
+
+void World::MoveRoot(GameObject* go, Scene& to) {
+    Scene* from = go->scene_;
+    if (from == &to)
+        return;
+    for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
+        if (it->get() == go) {
+            to.roots_.push_back(std::move(*it));
+            from->roots_.erase(it);
+            go->scene_ = &to;
+            return;
+        }
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (go == nullptr)
+        return;
+    GameObject* root = go;
+    while (root->parent_ != nullptr)
+        root = root->parent_;
+    if (root != go)
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; applied to root '" +
+                          root->name + "'");
+    MoveRoot(root, *persistent_);
+}
+
+// ---- application notifications ---------------------------------------------------------
+
+void World::CallOnTree(GameObject* go, void (*call)(Component*, bool), bool value) {
+    if (go == nullptr || !go->activeInHierarchy_)
+        return;
+    Ref<GameObject> ref(go);
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->active_)
+            call(c, value);
+        if (!ref)
+            return;
+    }
+    for (std::size_t i = 0; i < go->children_.size(); ++i)
+        CallOnTree(go->children_[i].get(), call, value);
+}
+
+void World::NotifyPause(bool value) {
+    paused = value;
+    BeginBusy();
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (int i = 0; i < scene->rootCount(); ++i)
+            CallOnTree(
+                scene->GetRoot(i), [](Component* c, bool v) { c->OnApplicationPause(v); }, value);
+    if (value)
+        PlayerPrefs::Save();
+    EndBusy();
+}
+
+void World::NotifyFocus(bool value) {
+    focused = value;
+    BeginBusy();
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (int i = 0; i < scene->rootCount(); ++i)
+            CallOnTree(
+                scene->GetRoot(i), [](Component* c, bool v) { c->OnApplicationFocus(v); }, value);
+    EndBusy();
+}
+
+} // namespace engine

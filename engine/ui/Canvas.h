@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+// Root of a UI tree. A canvas without a canvas above it covers the screen. Higher sorting
+// orders draw on top and are hit first. With a reference resolution, the scale follows the
+// screen (matching width and height by `matchWidthOrHeight`, 0 = width, 1 = height);
+// otherwise scaleFactor is used as it is.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    float scaleFactor = 1.0f;
+    Vector2 referenceResolution{0, 0};
+    float matchWidthOrHeight = 0.5f;
+
+    // Pixels per canvas unit on a screen of this size.
+    float ScaleFor(float screenWidth, float screenHeight) const;
+};
+
+} // namespace engine
