@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StaticEvent.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+// The language manager: every known pack (shipped, saved on the device, downloaded at start),
+// the current language and text look-up by key. One lives for the whole run; a second one
+// destroys its own object. The chosen language is not stored: each start falls back to
+// "En-IN" once that pack is known. Frame loop only.
+class Localization : public engine::Component {
+public:
+    // One pack in memory.
+    struct LanguageData {
+        std::string key;                      // its "Lang_Key"
+        int rev = 0;                          // its "Lang_Rev"
+        std::optional<std::string> textAsset; // the text of a pack shipped with the app
+        std::string textFileLocation;         // the path of a saved pack, or empty
+        nlohmann::json strings;               // the parsed pack
+    };
+    // Language key -> pack, in the order keys were first added; a pack added again under a
+    // known key replaces that one in place.
+    using LanguagesDictionary = nlohmann::ordered_map<std::string, LanguageData>;
+
+    static LanguagesDictionary languagesDictionary;
+    static std::string currentLanguageKey;
+    static const std::string fallbackLanguageKey;
+    // Loading has run in this process.
+    static bool initialized;
+    // Writes the manager's step-by-step debug lines.
+    static bool debug;
+    static engine::Ref<Localization> instance;
+
+    // The current language was set (also to the same key).
+    static engine::StaticEvent<> CurrentLanguageUpdated;
+    // A pack was added or replaced.
+    static engine::StaticEvent<> NewLanguageAdded;
+
+    // The address the manager starts with when a scene does not set one; the app points it at
+    // the server it uses.
+    static std::string defaultDownloadableLanguagesInfoReqUrl;
+
+    // The packs shipped with the app (set up in the scene; the built-in packs by default).
+    std::vector<LanguageData> languages = ShippedLanguages();
+    // The downloadable-languages list.
+    std::string downloadableLanguagesInfoReqUrl = defaultDownloadableLanguagesInfoReqUrl;
+
+    // The text of `key` in the current language, else in the fallback language; `key` itself
+    // when neither pack is known; empty when the pack has no such text.
+    static std::string GetString(const std::string& key);
+    static void SetCurrentLanguage(const std::string& key);
+    // Parses and adds a pack (see LanguageData); false when it cannot be used.
+    static bool AddNewLanguage(LanguageData data);
+    // The persistent data folder + "/Localization/".
+    static std::string downloadedLanguagesLocation();
+    // The packs built into the app, as `textAsset` entries.
+    static std::vector<LanguageData> ShippedLanguages();
+
+protected:
+    void OnEnable() override;
+
+private:
+    void AddShippedLanguages();
+    static void AddDownloadedLanguages();
+    void GetDownloadableLanguages();
+    static void OnLanguagesList(const std::string& text);
+    static void SaveDownloadedLanguage(const std::string& text);
+};
+
+} // namespace client

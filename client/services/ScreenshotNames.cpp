@@ -1,0 +1,54 @@
+#include "ScreenshotNames.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace client {
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) {
+            parts.push_back(path.substr(start));
+            return parts;
+        }
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
+bool NamesAndroid(std::string_view part) {
+    return part.find("Android") != std::string_view::npos ||
+           part.find("android") != std::string_view::npos;
+}
+
+} // namespace
+
+std::string ScreenshotNames::FileName(int year, int month, int day, int hour, int minute,
+                                      int second, int millisecond) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d%02d", year, month, day, hour,
+                  minute, second, millisecond);
+    return std::string("/Marigolds_") + digits + ".png";
+}
+
+std::string ScreenshotNames::SaveLocation(std::string_view dataPath) {
+    std::vector<std::string_view> parts = Split(dataPath);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!NamesAndroid(parts[i]))
+            continue;
+        std::string location;
+        for (std::size_t j = 0; j < i; ++j) {
+            location += parts[j];
+            location += '/';
+        }
+        return location + "Marigolds";
+    }
+    return std::string(parts.front()) + "/Marigolds";
+}
+
+} // namespace client
