@@ -1,0 +1,206 @@
+// Sections: start-up; the frame (input, engine, drawing, screenshot, pacing); the program.
+#include "App.h"
+
+#include "AssetLibrary.h"
+#include "DesktopWindow.h"
+#include "EmbeddedServer.h"
+#include "ImGuiRenderer.h"
+#include "InputBridge.h"
+#include "OffscreenSurface.h"
+#include "PngFile.h"
+#include "SceneRenderer.h"
+#include "client/scenes/Scenes.h"
+#include "client/scenes/SplashScene.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+
+#include <SDL.h>
+#include <iostream>
+
+namespace app {
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+    // The scenes go first, while the server they talk to and the renderer still exist.
+    engine_.reset();
+    server_.reset();
+    renderer_.reset();
+    frontEnd_.reset();
+    if (sdl_)
+        SDL_Quit();
+}
+
+bool App::Start(std::string& error) {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    sdl_ = true;
+    if (options_.headless) {
+        frontEnd_ = OffscreenSurface::Create(kWidth, kHeight, error);
+    } else {
+        frontEnd_ = DesktopWindow::Open("Marigolds", kWidth, kHeight, error);
+        if (!frontEnd_)
+            error += "\nWithout a display, run headless and save a screenshot, e.g.\n"
+                     "  marigolds --headless --seconds 3 --screenshot marigolds.png";
+    }
+    if (!frontEnd_)
+        return false;
+    assets_ = AssetLibrary::Build(error);
+    if (!assets_)
+        return false;
+    renderer_ = ImGuiRenderer::Create(frontEnd_->renderer(), frontEnd_->window(), *assets_, error);
+    if (!renderer_)
+        return false;
+    scene_ = std::make_unique<SceneRenderer>();
+    input_ = std::make_unique<InputBridge>();
+
+    engine::EngineOptions engineOptions;
+    engineOptions.clock = options_.headless ? engine::ClockKind::Virtual : engine::ClockKind::Wall;
+    engine_ = std::make_unique<engine::Engine>(engineOptions);
+    if (!options_.dataDir.empty())
+        engine::Application::SetPersistentDataPath(options_.dataDir);
+    if (!options_.configDir.empty())
+        engine::PlayerPrefs::SetFolder(options_.configDir);
+    client::Scenes::RegisterAll();
+
+    if (options_.server) {
+        serverAddress_ = options_.server->ToString();
+    } else {
+        std::string why;
+        server_ = EmbeddedServer::Start(
+            std::filesystem::path(engine::Application::persistentDataPath()) / "server", why);
+        if (server_)
+            serverAddress_ = server_->address().ToString();
+        else
+            engine::Debug::LogWarning("Embedded server not started (" + why +
+                                      "); the client connects nowhere. Use --server HOST:PORT.");
+    }
+    engine::Debug::Log(std::string("Marigolds ") + AppVersion() + ", server " +
+                       (serverAddress_.empty() ? "none" : serverAddress_));
+    int width = 0, height = 0;
+    frontEnd_->OutputSize(width, height);
+    engine::Screen::SetSize(width, height);
+    engine::SceneManager::LoadScene(client::SplashScene::kName);
+    return true;
+}
+
+void App::CaptureNextFrame(std::string path) {
+    capturePath_ = std::move(path);
+}
+
+bool App::Finished() const {
+    return quitRequested_ || engine::Application::quitRequested() ||
+           (options_.seconds && engine::Time::time() >= *options_.seconds);
+}
+
+bool App::Frame() {
+    if (stopped_)
+        return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (input_->Handle(event, *scene_, frontEnd_->PixelsPerPoint()) ==
+            InputBridge::Result::Quit)
+            quitRequested_ = true;
+    int width = 0, height = 0;
+    frontEnd_->OutputSize(width, height);
+    engine::Screen::SetSize(width, height);
+    if (options_.headless)
+        engine_->Step(1, 1.0 / 60.0);
+    else
+        engine_->Frame();
+    DrawFrame(engine::Time::unscaledDeltaTime());
+
+    const bool last = Finished();
+    if (last && !options_.screenshot.empty())
+        capturePath_ = options_.screenshot;
+    if (!capturePath_.empty()) {
+        std::string error;
+        if (!SaveScreenshot(capturePath_, error)) {
+            engine::Debug::LogError(error);
+            screenshotFailed_ = true;
+        }
+        capturePath_.clear();
+    }
+    frontEnd_->Present();
+    if (last) {
+        stopped_ = true;
+        return false;
+    }
+    Pace();
+    return true;
+}
+
+void App::DrawFrame(double deltaSeconds) {
+    int width = 0, height = 0;
+    frontEnd_->OutputSize(width, height);
+    renderer_->BeginFrame(width, height, float(deltaSeconds));
+    scene_->Draw(*renderer_, engine::Time::unscaledTime());
+    if (frontEnd_->window()) {
+        // The pointer shows what a press would do: type, press, or nothing.
+        const engine::GameObject* hit =
+            engine::InputModule::Raycast(engine::Input::mousePosition());
+        const auto* selectable = hit ? hit->GetComponentInParent<engine::Selectable>() : nullptr;
+        renderer_->SetCursor(
+            !selectable || !selectable->IsInteractable()          ? ImGuiRenderer::Cursor::Arrow
+            : dynamic_cast<const engine::InputField*>(selectable) ? ImGuiRenderer::Cursor::Text
+                                                                  : ImGuiRenderer::Cursor::Hand);
+    }
+    renderer_->EndFrame({0, 0, 0, 255});
+}
+
+void App::Pace() {
+    // Headless runs with a time limit go as fast as they can draw; everything else keeps to
+    // 60 frames a second and sleeps in between, so an idle app does not spin a core.
+    if (options_.headless && options_.seconds)
+        return;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t period = frequency / 60;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (nextFrameTicks_ == 0 || now > nextFrameTicks_ + period)
+        nextFrameTicks_ = now;
+    nextFrameTicks_ += period;
+    if (engine::Application::isPaused())
+        SDL_WaitEventTimeout(nullptr, 100);
+    now = SDL_GetPerformanceCounter();
+    if (now < nextFrameTicks_)
+        SDL_Delay(std::uint32_t((nextFrameTicks_ - now) * 1000 / frequency));
+}
+
+int App::Run() {
+    while (Frame()) {
+    }
+    return screenshotFailed_ ? 1 : 0;
+}
+
+bool App::SaveScreenshot(const std::string& path, std::string& error) {
+    auto frame = frontEnd_->ReadFrame(error);
+    return frame && PngFile::Write(*frame, path, error);
+}
+
+int RunApp(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    auto parsed = AppOptions::Parse(args, std::cout, std::cerr);
+    if (!parsed.options)
+        return parsed.exitCode;
+    App app(*parsed.options);
+    std::string error;
+    if (!app.Start(error)) {
+        std::cerr << "marigolds: " << error << "\n";
+        return 1;
+    }
+    return app.Run();
+}
+
+} // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// A game server to connect to, as given by `--server HOST:PORT`.
+struct ServerAddress {
+    std::string host;
+    std::uint16_t port = 0;
+
+    /// Reads "HOST:PORT" or "[IPv6]:PORT"; nothing when malformed.
+    static std::optional<ServerAddress> Parse(const std::string& text);
+    std::string ToString() const;
+};
+
+/// What the command line asked for.
+struct AppOptions {
+    /// Empty: start the embedded server and connect to it.
+    std::optional<ServerAddress> server;
+    bool headless = false;
+    /// Stop after this much game time.
+    std::optional<double> seconds;
+    /// Save the last frame here before stopping.
+    std::string screenshot;
+    /// Overrides of the persistent data folder and of the settings folder.
+    std::string dataDir;
+    std::string configDir;
+
+    struct Parsed;
+    /// Parses the arguments (argv[0] is the program). Help, version and errors are written to
+    /// `out`/`err`; `exitCode` is set whenever the program should stop without running.
+    static Parsed Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+struct AppOptions::Parsed {
+    std::optional<AppOptions> options;
+    int exitCode = 0;
+};
+
+/// The version string of this build.
+const char* AppVersion();
+
+} // namespace app

@@ -1,0 +1,324 @@
+// Sections: creation and frames; shapes and images (with fills); text layout.
+#include "ImGuiRenderer.h"
+
+#include "FontFace.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <numbers>
+
+namespace app {
+
+namespace {
+
+constexpr std::array<float, 10> kFontSizes = {12, 15, 18, 22, 26, 32, 40, 50, 64, 84};
+
+// Latin-1, general punctuation, currency signs, arrows, check marks and the card suits.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2044, 0x20A0, 0x20C0, 0x2190, 0x2199,
+                                    0x2605, 0x2606, 0x2660, 0x2667, 0x2713, 0x2717, 0};
+
+ImU32 Colour(Rgba c) {
+    return IM_COL32(c.r, c.g, c.b, c.a);
+}
+
+} // namespace
+
+std::unique_ptr<ImGuiRenderer> ImGuiRenderer::Create(SDL_Renderer* renderer, SDL_Window* window,
+                                                     const AssetLibrary& assets,
+                                                     std::string& error) {
+    for (const char* path : {FontFace::kRegularPath, FontFace::kBoldPath}) {
+        if (!std::filesystem::exists(path)) {
+            error = std::string("missing font ") + path + " (install fonts-dejavu-core)";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<ImGuiRenderer> self(new ImGuiRenderer);
+    self->renderer_ = renderer;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    self->context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(self->context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.PixelSnapH = true;
+    for (float size : kFontSizes) {
+        ImFont* regular =
+            io.Fonts->AddFontFromFileTTF(FontFace::kRegularPath, size, &config, kGlyphRanges);
+        ImFont* bold =
+            io.Fonts->AddFontFromFileTTF(FontFace::kBoldPath, size, &config, kGlyphRanges);
+        if (!regular || !bold) {
+            error = "cannot load the DejaVu fonts (install fonts-dejavu-core)";
+            ImGui::DestroyContext(self->context_);
+            ImGui::SetCurrentContext(previous);
+            self->context_ = nullptr;
+            return nullptr;
+        }
+        self->regular_.emplace_back(size, regular);
+        self->bold_.emplace_back(size, bold);
+    }
+    ImGui_ImplSDLRenderer_Init(renderer);
+    if (window)
+        self->platform_ = ImGui_ImplSDL2_InitForSDLRenderer(window);
+    for (const auto& [name, picture] : assets.pictures()) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              picture.width(), picture.height());
+        if (!texture) {
+            error = std::string("cannot create a texture: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_UpdateTexture(texture, nullptr, picture.data(), picture.pitch());
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        self->textures_.emplace(name, Sprite{texture, picture.width(), picture.height()});
+    }
+    return self;
+}
+
+ImGuiRenderer::~ImGuiRenderer() {
+    for (auto& [name, sprite] : textures_)
+        SDL_DestroyTexture(sprite.texture);
+    if (context_) {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(context_);
+        if (platform_)
+            ImGui_ImplSDL2_Shutdown();
+        ImGui_ImplSDLRenderer_Shutdown();
+        ImGui::DestroyContext(context_);
+        ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
+    }
+}
+
+void ImGuiRenderer::BeginFrame(int width, int height, float deltaSeconds) {
+    ImGui::SetCurrentContext(context_);
+    if (platform_)
+        ImGui_ImplSDL2_NewFrame();
+    // The scene is laid out in drawing pixels, whatever the platform layer measured.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DisplaySize = ImVec2(float(std::max(width, 1)), float(std::max(height, 1)));
+    io.DeltaTime = std::max(deltaSeconds, 1e-4f);
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui::NewFrame();
+}
+
+void ImGuiRenderer::EndFrame(Rgba background) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::Render();
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer_);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+ImDrawList& ImGuiRenderer::List() const {
+    return *ImGui::GetBackgroundDrawList();
+}
+
+void ImGuiRenderer::FillRect(const UiRect& r, Rgba c, float rounding) {
+    List().AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, Colour(c), rounding);
+}
+
+void ImGuiRenderer::StrokeRect(const UiRect& r, Rgba c, float rounding, float thickness) {
+    List().AddRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, Colour(c), rounding, 0, thickness);
+}
+
+void ImGuiRenderer::FillCircle(float cx, float cy, float radius, Rgba c) {
+    List().AddCircleFilled({cx, cy}, radius, Colour(c));
+}
+
+float ImGuiRenderer::SpriteAspect(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() || it->second.height == 0
+               ? 1.0f
+               : float(it->second.width) / float(it->second.height);
+}
+
+void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, const UiFill& fill) {
+    ImDrawList& list = List();
+    auto it = textures_.find(sprite);
+    const bool textured = it != textures_.end();
+    const ImTextureID texture =
+        textured ? ImTextureID(it->second.texture) : ImGui::GetIO().Fonts->TexID;
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    auto uvAt = [&](float x, float y) {
+        return textured ? ImVec2((x - r.x) / r.w, (y - r.y) / r.h) : white;
+    };
+    const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (r.w <= 0 || r.h <= 0 || (fill.method != UiFill::Method::None && amount <= 0))
+        return;
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    if (fill.method == UiFill::Method::Horizontal) {
+        if (fill.origin == 0)
+            x1 = r.x + r.w * amount;
+        else
+            x0 = x1 - r.w * amount;
+    } else if (fill.method == UiFill::Method::Vertical) {
+        if (fill.origin == 0)
+            y0 = y1 - r.h * amount;
+        else
+            y1 = r.y + r.h * amount;
+    }
+    if (fill.method != UiFill::Method::Radial360 || amount >= 1.0f) {
+        list.AddImage(texture, {x0, y0}, {x1, y1}, uvAt(x0, y0), uvAt(x1, y1), Colour(tint));
+        return;
+    }
+    // A fan from the centre over the swept part, each ray cut at the rectangle's edge; the
+    // corners inside the sweep are added so the outline keeps them.
+    constexpr float kTau = 2 * std::numbers::pi_v<float>;
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    static constexpr std::array<float, 4> startAngles = {kTau / 4, 0, -kTau / 4, kTau / 2};
+    const float start = startAngles[std::clamp(fill.origin, 0, 3)];
+    const float direction = fill.clockwise ? -1.0f : 1.0f;
+    std::vector<float> angles;
+    constexpr int kSteps = 48;
+    for (int i = 0; i <= kSteps; ++i)
+        angles.push_back(amount * kTau * i / kSteps);
+    for (auto [sx, sy] : {std::pair{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}) {
+        // Angle of each corner measured along the sweep from the start.
+        const float a = std::atan2(-sy * r.h / 2, sx * r.w / 2);
+        float along = std::remainder((a - start) * direction, kTau);
+        if (along < 0)
+            along += kTau;
+        if (along < amount * kTau)
+            angles.push_back(along);
+    }
+    std::sort(angles.begin(), angles.end());
+    const ImU32 col = Colour(tint);
+    list.PushTextureID(texture);
+    const auto base = ImDrawIdx(list._VtxCurrentIdx);
+    const int n = int(angles.size());
+    list.PrimReserve((n - 1) * 3, n + 1);
+    list.PrimWriteVtx({cx, cy}, uvAt(cx, cy), col);
+    for (float along : angles) {
+        const float a = start + direction * along;
+        // Screen y grows downwards, so the maths angle is mirrored.
+        const float dx = std::cos(a), dy = -std::sin(a);
+        const float tx = std::abs(dx) > 1e-6f ? (r.w / 2) / std::abs(dx) : 1e9f;
+        const float ty = std::abs(dy) > 1e-6f ? (r.h / 2) / std::abs(dy) : 1e9f;
+        const float t = std::min(tx, ty);
+        const float px = cx + dx * t, py = cy + dy * t;
+        list.PrimWriteVtx({px, py}, uvAt(px, py), col);
+    }
+    for (int i = 1; i < n; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(ImDrawIdx(base + i));
+        list.PrimWriteIdx(ImDrawIdx(base + i + 1));
+    }
+    list.PopTextureID();
+}
+
+ImFont* ImGuiRenderer::Font(float size, bool bold) const {
+    const auto& fonts = bold ? bold_ : regular_;
+    for (const auto& [baked, font] : fonts)
+        if (baked >= size * 0.95f)
+            return font;
+    return fonts.back().second;
+}
+
+float ImGuiRenderer::TextWidth(std::string_view text, float size, bool bold) {
+    return Font(size, bold)->CalcTextSizeA(size, 1e9f, 0, text.data(), text.data() + text.size()).x;
+}
+
+void ImGuiRenderer::PushClip(const UiRect& r) {
+    List().PushClipRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, true);
+}
+
+void ImGuiRenderer::PopClip() {
+    List().PopClipRect();
+}
+
+void ImGuiRenderer::SetCursor(Cursor cursor) {
+    ImGui::SetMouseCursor(cursor == Cursor::Hand   ? ImGuiMouseCursor_Hand
+                          : cursor == Cursor::Text ? ImGuiMouseCursor_TextInput
+                                                   : ImGuiMouseCursor_Arrow);
+}
+
+void ImGuiRenderer::Text(const UiRect& r, const std::vector<TextRun>& runs, UiAlign horizontal,
+                         UiAlign vertical, bool wrap) {
+    struct Piece {
+        const TextRun* run;
+        std::string_view text;
+        float width;
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        float width = 0, height = 0;
+    };
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs) {
+        std::string_view rest = run.text;
+        while (!rest.empty()) {
+            // A piece is one word with its trailing spaces, or a line break.
+            if (rest.front() == '\n') {
+                lines.back().height = std::max(lines.back().height, run.size);
+                lines.emplace_back();
+                rest.remove_prefix(1);
+                continue;
+            }
+            std::size_t end = rest.find_first_of(" \n");
+            end = end == std::string_view::npos ? rest.size() : rest.find_first_not_of(' ', end);
+            end = end == std::string_view::npos ? rest.size() : end;
+            const std::string_view word = rest.substr(0, end);
+            rest.remove_prefix(end);
+            const float width = TextWidth(word, run.size, run.bold);
+            const std::size_t visible = word.find_last_not_of(' ');
+            const float visibleWidth =
+                visible == std::string_view::npos
+                    ? 0
+                    : TextWidth(word.substr(0, visible + 1), run.size, run.bold);
+            if (wrap && !lines.back().pieces.empty() && lines.back().width + visibleWidth > r.w)
+                lines.emplace_back();
+            Line& line = lines.back();
+            line.pieces.push_back({&run, word, width});
+            line.width += width;
+            line.height = std::max(line.height, run.size);
+        }
+    }
+    float total = 0;
+    for (Line& line : lines) {
+        // Trailing spaces do not count when the line is aligned.
+        if (!line.pieces.empty()) {
+            const Piece& last = line.pieces.back();
+            const std::size_t visible = last.text.find_last_not_of(' ');
+            line.width -= last.width - (visible == std::string_view::npos
+                                            ? 0
+                                            : TextWidth(last.text.substr(0, visible + 1),
+                                                        last.run->size, last.run->bold));
+        }
+        if (line.height == 0)
+            line.height = runs.empty() ? 0 : runs.back().size;
+        total += line.height * 1.15f;
+    }
+    auto offset = [](UiAlign align, float room, float used) {
+        return align == UiAlign::Start    ? 0.0f
+               : align == UiAlign::Centre ? (room - used) / 2
+                                          : room - used;
+    };
+    float y = r.y + offset(vertical, r.h, total);
+    ImDrawList& list = List();
+    for (const Line& line : lines) {
+        float x = r.x + offset(horizontal, r.w, line.width);
+        const float lineHeight = line.height * 1.15f;
+        for (const Piece& piece : line.pieces) {
+            const float size = piece.run->size;
+            // Runs of different sizes share a baseline near the bottom of the line.
+            const float top = y + (line.height - size) * 0.8f + line.height * 0.075f;
+            list.AddText(Font(size, piece.run->bold), size, {std::round(x), std::round(top)},
+                         Colour(piece.run->colour), piece.text.data(),
+                         piece.text.data() + piece.text.size());
+            x += piece.width;
+        }
+        y += lineHeight;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "AssetLibrary.h"
+#include "RichText.h"
+#include "UiRect.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct ImGuiContext;
+struct ImFont;
+struct ImDrawList;
+
+namespace app {
+
+/// Draws one frame of 2-D interface through Dear ImGui's draw lists onto an SDL renderer: the
+/// same path for the window (hardware or software renderer) and the off-screen surface.
+/// Holds its own ImGui context, the font atlas and a texture for every picture. Frame loop only.
+class ImGuiRenderer {
+public:
+    /// `window` (nullptr off-screen) lets ImGui's SDL platform layer set the mouse cursor.
+    static std::unique_ptr<ImGuiRenderer> Create(SDL_Renderer* renderer, SDL_Window* window,
+                                                 const AssetLibrary& assets, std::string& error);
+    ~ImGuiRenderer();
+    ImGuiRenderer(const ImGuiRenderer&) = delete;
+    ImGuiRenderer& operator=(const ImGuiRenderer&) = delete;
+
+    /// Starts a frame of `width` x `height` pixels.
+    void BeginFrame(int width, int height, float deltaSeconds);
+    /// Clears to `background` and renders what was drawn since BeginFrame.
+    void EndFrame(Rgba background);
+
+    void FillRect(const UiRect& r, Rgba c, float rounding = 0);
+    void StrokeRect(const UiRect& r, Rgba c, float rounding, float thickness);
+    void FillCircle(float cx, float cy, float radius, Rgba c);
+    /// Draws the picture `sprite` tinted by `tint`, cut by `fill`. An unknown name draws a
+    /// plain rectangle of the tint, as an image without a picture does.
+    void Image(std::string_view sprite, const UiRect& r, Rgba tint, const UiFill& fill = {});
+    /// Lays out `runs` in `r` (sizes in pixels), wrapping at spaces when `wrap` is set.
+    void Text(const UiRect& r, const std::vector<TextRun>& runs, UiAlign horizontal,
+              UiAlign vertical, bool wrap);
+    float TextWidth(std::string_view text, float size, bool bold);
+    void PushClip(const UiRect& r);
+    void PopClip();
+
+    enum class Cursor { Arrow, Hand, Text };
+    /// The mouse cursor shape from the next frame on (windows only).
+    void SetCursor(Cursor cursor);
+
+    bool HasSprite(std::string_view name) const { return textures_.contains(name); }
+    /// Width over height of a picture; 1 for an unknown name.
+    float SpriteAspect(std::string_view name) const;
+
+private:
+    ImGuiRenderer() = default;
+    ImFont* Font(float size, bool bold) const;
+    ImDrawList& List() const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool platform_ = false;
+    ImGuiContext* context_ = nullptr;
+    struct Sprite {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::map<std::string, Sprite, std::less<>> textures_;
+    /// Baked sizes, regular then bold, ascending.
+    std::vector<std::pair<float, ImFont*>> regular_;
+    std::vector<std::pair<float, ImFont*>> bold_;
+};
+
+} // namespace app
