@@ -74,8 +74,7 @@ private:
             return;
         }
         TryRuns(suit, number, false);
-        if (number == Card::kAce)
-            TryRuns(suit, number, true);
+        TryRuns(suit, number, true);
         TrySets(suit, number);
 
         --Count(suit, number);
@@ -88,9 +87,10 @@ private:
         ++Count(suit, number);
     }
 
-    // Runs of `suit` through the card, its ace counted low (1) or high (14).
+    // Runs of `suit` through the card: with the ace high (windows from 2 up), or starting at a low
+    // ace (windows from 1 up), so A-2-3 is found whichever of its cards comes first.
     void TryRuns(int suit, int number, bool aceLow) {
-        const int value = aceLow ? 1 : number;
+        const int value = aceLow && number == Card::kAce ? 1 : number;
         const int lowest = aceLow ? 1 : 2;
         const int highest = aceLow ? 13 : Card::kAce;
         for (int a = std::max(lowest, value - 12); a <= value; ++a) {
