@@ -200,9 +200,12 @@ public:
     }
 
     bool Text(std::string& out, std::size_t maxBytes) {
-        std::size_t length;
-        if (!Count(length, 1)) {
+        std::uint64_t length;
+        if (!Varint(length, 5)) {
             return false;
+        }
+        if (length > remaining()) {
+            return Fail(DecodeErrorCode::Truncated, "input ends inside a text");
         }
         if (length > maxBytes) {
             return Fail(DecodeErrorCode::KeyTooLong, "key longer than the limit");
