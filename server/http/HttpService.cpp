@@ -72,6 +72,8 @@ std::string HttpService::Start(const std::string& host, int port) {
     server->set_payload_max_length(kMaxRequestBytes);
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
+    // Stop() waits for idle kept-alive connections; a short keep-alive keeps that wait short.
+    server->set_keep_alive_timeout(1);
     const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
         Dispatch(request, response);
     };
