@@ -232,9 +232,9 @@ void World::QueueDestroy(Object* object) {
     pendingDestroy_.emplace_back(object);
 }
 
-void World::DestroyObjectNow(GameObject* go) {
+bool World::RunDestroyHooks(GameObject* go) {
     if (go->destroying_)
-        return;
+        return false;
     Ref<GameObject> ref(go);
     // Disable the whole subtree (children first), then OnDestroy children first.
     struct Walk {
@@ -257,9 +257,13 @@ void World::DestroyObjectNow(GameObject* go) {
     Walk::Mark(go);
     RefreshObject(go);
     if (!ref)
-        return;
+        return false;
     Walk::Destroyed(go);
-    if (!ref)
+    return static_cast<bool>(ref);
+}
+
+void World::DestroyObjectNow(GameObject* go) {
+    if (!RunDestroyHooks(go))
         return;
     std::vector<std::unique_ptr<GameObject>>& owner = go->siblings();
     for (auto it = owner.begin(); it != owner.end(); ++it) {
@@ -364,9 +368,12 @@ bool World::PerformLoad(const std::string& name) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    // Hooks may create objects in the scene being unloaded; they go too.
-    while (!scene.roots_.empty())
-        DestroyObjectNow(scene.roots_.back().get());
+    // Hooks run root by root in hierarchy order; objects they create in the scene go too.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i)
+        RunDestroyHooks(scene.roots_[i].get());
+    std::vector<std::unique_ptr<GameObject>> doomed = std::move(scene.roots_);
+    scene.roots_.clear();
+    doomed.clear();
 }
 
 void World::MoveRoot(GameObject* go, Scene& to) {

@@ -52,6 +52,8 @@ public:
     void RefreshObject(GameObject* go);
     void QueueDestroy(Object* object);
     void DestroyObjectNow(GameObject* go);
+    // OnDisable and OnDestroy of a subtree; false if a hook destroyed it already.
+    bool RunDestroyHooks(GameObject* go);
     void DestroyComponentNow(Component* c);
     void OpenBuildScope() { ++buildDepth_; }
     void CloseBuildScope();

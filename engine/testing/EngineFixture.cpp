@@ -32,8 +32,17 @@ std::filesystem::path MakeTempDir() {
 EngineFixture::EngineFixture() : tempDir_(MakeTempDir()) {
     PlayerPrefs::SetFolder((tempDir_ / "config").string());
     Application::SetPersistentDataPath((tempDir_ / "data").string());
-    engine_ = std::make_unique<Engine>();
     capture_ = std::make_unique<ScopedLogCapture>();
+    RestartEngine();
+}
+
+void EngineFixture::ShutdownEngine() {
+    engine_.reset();
+}
+
+void EngineFixture::RestartEngine() {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
     browser_ = std::make_shared<RecordingUrlOpener>();
     Application::SetUrlOpener(browser_);
 }

@@ -25,6 +25,12 @@ protected:
     ~EngineFixture() override;
 
     Engine& engine() { return *engine_; }
+    // Ends the engine now (quit, destroy everything, save settings): call it from a derived
+    // fixture's destructor when components write into that fixture's members.
+    void ShutdownEngine();
+    // Shuts the engine down and starts a fresh one, as an app restart would; the folders and
+    // the log capture stay.
+    void RestartEngine();
     void StepFrames(int frames = 1, double dt = kFrame) { engine_->Step(frames, dt); }
     void AdvanceSeconds(double seconds, double dt = kFrame) { engine_->Advance(seconds, dt); }
 
