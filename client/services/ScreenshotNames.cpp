@@ -28,12 +28,11 @@ bool NamesAndroid(std::string_view part) {
 
 } // namespace
 
-std::string ScreenshotNames::FileName(int year, int month, int day, int hour, int minute,
-                                      int second, int millisecond) {
+std::string ScreenshotNames::FileName(std::string_view prefix, const engine::DateTime& at) {
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d%02d", year, month, day, hour,
-                  minute, second, millisecond);
-    return std::string("/Marigolds_") + digits + ".png";
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d%02d", at.year, at.month, at.day,
+                  at.hour, at.minute, at.second, at.millisecond);
+    return "/" + std::string(prefix) + digits + ".png";
 }
 
 std::string ScreenshotNames::SaveLocation(std::string_view dataPath) {
@@ -49,6 +48,14 @@ std::string ScreenshotNames::SaveLocation(std::string_view dataPath) {
         return location + "Marigolds";
     }
     return std::string(parts.front()) + "/Marigolds";
+}
+
+bool ScreenshotNames::HasAndroidPart(std::string_view dataPath) {
+    for (std::string_view part : Split(dataPath)) {
+        if (NamesAndroid(part))
+            return true;
+    }
+    return false;
 }
 
 } // namespace client

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,12 +10,14 @@ namespace client {
 // The naming rules of screenshots, apart from the clock and the file system they are applied to.
 class ScreenshotNames {
 public:
-    // "/Marigolds_" + yyyyMMddHHmmss + milliseconds (at least two digits) + ".png".
-    static std::string FileName(int year, int month, int day, int hour, int minute, int second,
-                                int millisecond);
-    // The parts of `dataPath` before its first part that contains "Android" or "android", each
-    // followed by "/", then "Marigolds"; with no such part, the first part + "/Marigolds".
+    // "/" + prefix + yyyyMMddHHmmss + milliseconds (at least two digits) + ".png".
+    static std::string FileName(std::string_view prefix, const engine::DateTime& at);
+    // The parts of `dataPath` (split at "/") before its first part that contains "Android" or
+    // "android", each followed by "/", then "Marigolds"; with no such part, the first part +
+    // "/Marigolds".
     static std::string SaveLocation(std::string_view dataPath);
+    // Whether a part of `dataPath` contains "Android" or "android".
+    static bool HasAndroidPart(std::string_view dataPath);
 };
 
 } // namespace client

@@ -1,0 +1,190 @@
+#include "Download.h"
+
+#include "DownloadCachePath.h"
+#include "client/ui/CommonMono.h"
+#include "engine/core/Application.h"
+#include "engine/device/WebRequestOperation.h"
+#include "engine/log/Debug.h"
+#include "engine/ui/Image.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace client {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (file)
+        bytes << file.rdbuf();
+    if (!file || file.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return std::move(bytes).str();
+}
+
+// Written beside the target and renamed over it, so a crash never leaves a broken picture that
+// the cache would then serve for good.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temporary = path + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << bytes;
+        file.close();
+        if (!file) {
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot rename " + temporary + ": " + ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct Download::Image::State {
+    std::string webUrl;
+    std::string localUrl;
+    std::string localDir;
+    bool cache = false;
+    Texture tex = TexturesCollection::transparentTexture();
+    engine::Ref<engine::Image> uiImg;
+    SuccessCallback successCallback;
+    FailureCallback failureCallback;
+};
+
+Download::Image::Image(std::string url, engine::Image* image, bool cache, SuccessCallback success,
+                       FailureCallback failure)
+    : state_(std::make_shared<State>()) {
+    state_->webUrl = std::move(url);
+    state_->cache = cache;
+    state_->uiImg = image;
+    state_->successCallback = std::move(success);
+    state_->failureCallback = std::move(failure);
+    Start();
+}
+
+Download::Image::Image(std::string url, bool cache, SuccessCallback success,
+                       FailureCallback failure)
+    : state_(std::make_shared<State>()) {
+    engine::Debug::Log("Downloading Image: " + url);
+    state_->webUrl = std::move(url);
+    state_->cache = cache;
+    state_->successCallback = std::move(success);
+    state_->failureCallback = std::move(failure);
+    Start();
+}
+
+void Download::Image::Start() {
+    State& state = *state_;
+    if (state.webUrl.find('/', 8) == std::string::npos) {
+        Fail(state, "the address " + state.webUrl + " has no path after its host");
+        return;
+    }
+    std::string error;
+    std::optional<DownloadCachePath> paths =
+        DownloadCachePath::For(engine::Application::persistentDataPath(), state.webUrl, error);
+    if (paths) {
+        state.localUrl = paths->localUrl;
+        state.localDir = paths->localDir;
+    } else if (state.cache) {
+        Fail(state, error);
+        return;
+    }
+    if (engine::Image* image = state.uiImg.get())
+        image->sprite = TexturesCollection::transparentSprite();
+    CommonMono::instance()->StartCoroutine(Load(state_));
+}
+
+engine::Routine Download::Image::Load(std::shared_ptr<State> state) {
+    std::error_code ec;
+    if (state->cache && fs::exists(state->localUrl, ec)) {
+        // Answered on a later frame, as a web request would be.
+        co_await engine::NextFrame{};
+        std::string error;
+        std::optional<std::string> bytes = ReadFile(state->localUrl, error);
+        if (!bytes) {
+            Fail(*state, error);
+            co_return;
+        }
+        Finish(*state, std::move(*bytes), false);
+        co_return;
+    }
+    engine::WebResponse response =
+        co_await engine::WebRequestOperation(engine::WebRequest::Get(state->webUrl));
+    if (!response.ok()) {
+        Fail(*state, response.error);
+        co_return;
+    }
+    Finish(*state, std::move(response.text), true);
+}
+
+void Download::Image::Finish(State& state, std::string bytes, bool fromWeb) {
+    std::string error;
+    std::optional<DownloadPicture> picture = DownloadPictureCodec::Decode(bytes, error);
+    if (!picture) {
+        Fail(state, error);
+        return;
+    }
+    engine::Debug::Log("Downloading Complete: " + (state.cache ? state.localUrl : state.webUrl));
+    state.tex = std::make_shared<const DownloadPicture>(std::move(*picture));
+    std::string sprite = SpriteName(state.webUrl);
+    TexturesCollection::Register(sprite, state.tex);
+    if (engine::Image* image = state.uiImg.get())
+        image->sprite = sprite;
+    if (state.successCallback)
+        state.successCallback(state.tex);
+    if (!fromWeb || !state.cache)
+        return;
+    std::error_code ec;
+    fs::create_directories(state.localDir, ec);
+    if (ec) {
+        engine::Debug::LogError("cannot create " + state.localDir + ": " + ec.message());
+        return;
+    }
+    if (!WriteFileAtomically(state.localUrl, DownloadPictureCodec::EncodePng(*state.tex), error))
+        engine::Debug::LogError("picture not cached: " + error);
+}
+
+void Download::Image::Fail(State& state, const std::string& error) {
+    engine::Debug::Log("Downloading Failed: " + state.webUrl);
+    engine::Debug::LogError("picture " + state.webUrl + ": " + error);
+    if (state.failureCallback)
+        state.failureCallback(error);
+}
+
+const std::string& Download::Image::webUrl() const {
+    return state_->webUrl;
+}
+const std::string& Download::Image::localUrl() const {
+    return state_->localUrl;
+}
+const std::string& Download::Image::localDir() const {
+    return state_->localDir;
+}
+Texture Download::Image::tex() const {
+    return state_->tex;
+}
+
+Texture Download::Image::emptyTexture() {
+    return TexturesCollection::transparentTexture();
+}
+
+std::string Download::Image::SpriteName(const std::string& url) {
+    return "Download/" + url;
+}
+
+} // namespace client

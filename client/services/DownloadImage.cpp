@@ -1,0 +1,49 @@
+#include "DownloadImage.h"
+
+#include "Download.h"
+#include "client/ui/CommonMono.h"
+#include "engine/device/WebRequestOperation.h"
+#include "engine/log/Debug.h"
+#include "engine/ui/Image.h"
+
+namespace client {
+
+struct DownloadImage::ToUIImage::State {
+    std::string url;
+    Texture tex = TexturesCollection::transparentTexture();
+    engine::Ref<engine::Image> uiImg;
+};
+
+DownloadImage::ToUIImage::ToUIImage(std::string url, engine::Image* image)
+    : state_(std::make_shared<State>()) {
+    state_->url = std::move(url);
+    state_->uiImg = image;
+    CommonMono::instance()->StartCoroutine(Load(state_));
+}
+
+Texture DownloadImage::ToUIImage::tex() const {
+    return state_->tex;
+}
+
+engine::Routine DownloadImage::ToUIImage::Load(std::shared_ptr<State> state) {
+    engine::WebResponse response =
+        co_await engine::WebRequestOperation(engine::WebRequest::Get(state->url));
+    std::string error = response.error;
+    std::optional<DownloadPicture> picture;
+    if (response.ok())
+        picture = DownloadPictureCodec::Decode(response.text, error);
+    if (!picture) {
+        engine::Debug::LogError("picture " + state->url + ": " + error);
+        co_return;
+    }
+    state->tex = std::make_shared<const DownloadPicture>(std::move(*picture));
+    std::string sprite = Download::Image::SpriteName(state->url);
+    TexturesCollection::Register(sprite, state->tex);
+    if (engine::Image* image = state->uiImg.get()) {
+        image->sprite = sprite;
+        if (!image->enabled())
+            image->enabled(true);
+    }
+}
+
+} // namespace client

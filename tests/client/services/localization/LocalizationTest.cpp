@@ -1,0 +1,198 @@
+#include "client/services/Localization.h"
+
+#include "client/services/LocalizationDropDown.h"
+#include "client/services/LocalizedText.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/CurlWebService.h"
+#include "engine/device/Device.h"
+#include "engine/testing/EngineFixture.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Label.h"
+#include "server/http/HttpService.h"
+#include "server/localization/LocalizationCatalog.h"
+#include "server/localization/LocalizationRoutes.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace client {
+namespace {
+
+namespace fs = std::filesystem;
+using Language = Localization::LanguageData;
+
+class LocalizationTest : public engine::EngineFixture {
+protected:
+    ~LocalizationTest() override { http_.Stop(); }
+
+    // A shipped pack of the app, by key.
+    static Language Shipped(const std::string& key) {
+        for (Language& language : Localization::ShippedLanguages()) {
+            if (language.textAsset &&
+                language.textAsset->find("\"" + key + "\"") != std::string::npos)
+                return language;
+        }
+        ADD_FAILURE() << "no shipped pack " << key;
+        return {};
+    }
+
+    // Starts the reference server's language routes on a loopback port.
+    std::string StartServer() {
+        server::LocalizationRoutes::Register(http_);
+        EXPECT_EQ(http_.Start("127.0.0.1", 0), "");
+        return http_.Url(std::string(server::LocalizationCatalog::listPath));
+    }
+
+    // The manager as a scene sets it up, becoming active at once.
+    Localization* StartManager(std::vector<Language> shipped, std::string listUrl) {
+        engine::GameObject* object = engine::GameObject::Create("Localization");
+        object->SetActive(false);
+        auto* manager = object->AddComponent<Localization>();
+        manager->languages = std::move(shipped);
+        manager->downloadableLanguagesInfoReqUrl = std::move(listUrl);
+        object->SetActive(true);
+        return manager;
+    }
+
+    engine::Label* MakeLabel(const std::string& key, const std::string& text = "unset") {
+        engine::GameObject* object = engine::GameObject::Create("Label " + key);
+        object->SetActive(false);
+        auto* label = object->AddComponent<engine::Label>(text);
+        object->AddComponent<LocalizedText>()->key = key;
+        object->SetActive(true);
+        return label;
+    }
+
+    // Runs frames until `done` or 5 s of wall time; the virtual clock moves 1 ms a frame so the
+    // web time-out is not reached while the loopback server answers.
+    template <class Done> bool RunUntil(Done done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            if (auto* curl = dynamic_cast<engine::CurlWebService*>(&engine::Device::web()))
+                curl->WaitForActivity(std::chrono::milliseconds(5));
+            StepFrames(1, 0.001);
+        }
+        return true;
+    }
+    // Waits until no request is under way, then lets the delayed additions run.
+    void SettleDownloads() {
+        ASSERT_TRUE(RunUntil([&] {
+            return Logged("downloading new languages") && engine::Device::web().pendingCount() == 0;
+        }));
+        AdvanceSeconds(1.1);
+    }
+
+    static int SavedPackCount() {
+        int count = 0;
+        for (const auto& entry :
+             fs::directory_iterator(Localization::downloadedLanguagesLocation()))
+            count += entry.is_regular_file();
+        return count;
+    }
+
+    server::HttpService http_;
+};
+
+TEST_F(LocalizationTest, FirstStartWithOnlyTheShippedPackAndNoNetworkShowsEnglish) {
+    engine::Label* label = MakeLabel("login_button");
+    StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/localization/languages");
+
+    EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
+    EXPECT_EQ(label->text, "Login");
+    EXPECT_TRUE(RunUntil([&] { return Logged("downloadable languages: "); }));
+    EXPECT_EQ(Localization::languagesDictionary.size(), 1u);
+    EXPECT_EQ(label->text, "Login");
+}
+
+// The list names En-IN at a revision; the app ships En-IN at revision 1.
+struct RevisionCase {
+    int listedRev;
+    int downloads;
+};
+
+void PrintTo(const RevisionCase& c, std::ostream* os) {
+    *os << "listed " << c.listedRev << ", " << c.downloads << " download(s)";
+}
+
+class LocalizationRevisionTest : public LocalizationTest,
+                                 public ::testing::WithParamInterface<RevisionCase> {};
+
+TEST_P(LocalizationRevisionTest, ListedRevisionAtLeastTheKnownOneDownloadsAgain) {
+    http_.Get("/list", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"([{"Lang_Key":"En-IN","Lang_Rev":)" +
+                                 std::to_string(GetParam().listedRev) + R"(,"Lang_Url":")" +
+                                 http_.Url(server::LocalizationCatalog::PackPath("En-IN")) + "\"}]",
+                             "application/json");
+    });
+    StartServer();
+    Localization::debug = true;
+    int added = 0;
+    auto counting = Localization::NewLanguageAdded.Subscribe([&] { ++added; });
+
+    StartManager({Shipped("En-IN")}, http_.Url("/list"));
+    SettleDownloads();
+
+    EXPECT_EQ(SavedPackCount(), GetParam().downloads);
+    EXPECT_EQ(added, 1 + GetParam().downloads);
+    EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, LocalizationRevisionTest,
+                         ::testing::Values(RevisionCase{0, 0}, RevisionCase{1, 1},
+                                           RevisionCase{2, 1}),
+                         [](const auto& info) {
+                             return "Listed" + std::to_string(info.param.listedRev);
+                         });
+
+TEST_F(LocalizationTest, PacksOfTheReferenceServerAreSavedAndReadAtTheNextStart) {
+    std::string list = StartServer();
+    Localization::debug = true;
+    StartManager({Shipped("En-IN")}, list);
+    SettleDownloads();
+
+    ASSERT_TRUE(Localization::languagesDictionary.count("Hi-IN") == 1);
+    EXPECT_EQ(SavedPackCount(), 2);
+    EXPECT_NE(Localization::languagesDictionary["Hi-IN"].textFileLocation, "");
+
+    // A new process: nothing shipped, no network; the saved packs alone.
+    Localization::languagesDictionary.clear();
+    Localization::currentLanguageKey.clear();
+    Localization::initialized = false;
+    Localization::instance.Reset();
+    StartManager({}, "http://127.0.0.1:1/none");
+    EXPECT_TRUE(Localization::languagesDictionary.count("Hi-IN") == 1);
+    EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
+}
+
+TEST_F(LocalizationTest, ChoosingInTheDropdownUpdatesEveryActiveLabelAtOnce) {
+    StartManager(Localization::ShippedLanguages(), "http://127.0.0.1:1/none");
+    engine::Label* login = MakeLabel("login_button");
+    engine::Label* quit = MakeLabel("lobby_quit");
+    engine::Label* plain = MakeLabel("", "kept");
+    engine::GameObject* object = engine::GameObject::Create("Languages");
+    auto* dropdown = object->AddComponent<engine::Dropdown>();
+    object->AddComponent<LocalizationDropDown>();
+    ASSERT_EQ(dropdown->options.size(), 2u);
+    EXPECT_EQ(dropdown->options[dropdown->value()].text, "En-IN");
+
+    dropdown->Select(1);
+
+    EXPECT_EQ(Localization::currentLanguageKey, "Hi-IN");
+    EXPECT_EQ(login->text, "Login karen");
+    EXPECT_EQ(quit->text, "Bahar niklen");
+    EXPECT_EQ(plain->text, "kept");
+}
+
+TEST_F(LocalizationTest, AKeyTheCurrentPackLacksEmptiesTheLabel) {
+    engine::Label* label = MakeLabel("no_such_key", "before");
+    EXPECT_EQ(label->text, "no_such_key"); // no pack known yet: the key itself
+    StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/none");
+    EXPECT_EQ(label->text, "");
+}
+
+} // namespace
+} // namespace client
