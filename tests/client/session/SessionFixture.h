@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/testing/EngineFixture.h"
+#include "realtime/Client.h"
+#include "server/core/ExtensionRegistry.h"
+#include "server/core/Server.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace client {
+
+// A second player on his own realtime client, driven by the test; records what he receives.
+class OtherClient {
+public:
+    OtherClient();
+    realtime::Client client;
+    std::vector<realtime::ClientEvent> events;
+    int Count(realtime::ClientEventType type) const;
+};
+
+// The engine on the virtual clock, a reference server on a free loopback port, and SFS pointed
+// at it. Network waits step frames of zero length, so they move no game time, and give up after
+// a real-time bound.
+class SessionFixture : public engine::EngineFixture {
+protected:
+    SessionFixture();
+    ~SessionFixture() override;
+
+    server::Server& server() { return *server_; }
+    // Steps frames (and the other clients) until `done` or the bound; returns `done()`.
+    bool WaitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds bound = std::chrono::seconds(5));
+    // Lets the network settle for a moment, for checks that something did not happen.
+    void Settle(std::chrono::milliseconds duration = std::chrono::milliseconds(150));
+    // Connects SFS and logs in; fails the test when either does not succeed.
+    void LoginAs(const std::string& name, const std::string& zone = "cardroomZone");
+    std::shared_ptr<realtime::Room> Join(const std::string& roomName);
+    // A second player, logged into `zone` and joined to `roomName` when given.
+    OtherClient& AddOther(const std::string& name, const std::string& zone = "cardroomZone",
+                          const std::string& roomName = "");
+    // Creates a room in a zone (e.g. a game room, which has players and spectators).
+    void CreateRoom(const std::string& zone, const std::string& name, bool isGame);
+    // Registers a zone-level (empty group) or room-group handler for `command`.
+    void OnCommand(const std::string& zone, const std::string& group, const std::string& command,
+                   std::function<void(server::World&, const server::ExtensionRequest&)> handler);
+
+private:
+    std::unique_ptr<server::Server> server_;
+    std::vector<std::unique_ptr<OtherClient>> others_;
+};
+
+} // namespace client
