@@ -27,7 +27,6 @@ void LoginPlaceholderScene::Build() {
     for (int i = 0; i < 3; ++i)
         B::Image(panel, "Chip", chips[i], {250, -10.0f - 62 * i}, {58, 58});
     B::Image(panel, "Avatar", "avatar_0", {-265, -60}, {90, 90});
-    B::Label(canvas, "Version", "Marigolds", 18, B::Hex(0xE8E0C8, 0.7f), {0, -320}, {600, 30});
 }
 
 } // namespace client

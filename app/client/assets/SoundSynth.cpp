@@ -77,7 +77,7 @@ PcmBuffer SoundSynth::BtnClick() {
     Noise noise;
     AddTone(mix, 0, 1650, 0.045, 120, 0.7, {{1, 1}, {2.01, 0.3}});
     for (std::size_t i = 0; i < 200; ++i)
-        mix[i] += noise.Next() * 0.3 * (1.0 - i / 200.0);
+        mix[i] += noise.Next() * 0.3 * std::min(1.0, i / 20.0) * (1.0 - i / 200.0);
     return ToPcm(mix, 0.8);
 }
 
@@ -99,7 +99,8 @@ PcmBuffer SoundSynth::Card() {
         const double t = double(i) / kRate;
         const double cutoff = 0.35 * std::exp(-t * 18) + 0.04;
         low += cutoff * (noise.Next() - low);
-        const double envelope = std::min(1.0, t / 0.008) * std::exp(-t * 30);
+        const double release = std::min(1.0, (0.12 - t) / 0.01);
+        const double envelope = std::min(1.0, t / 0.008) * std::exp(-t * 30) * release;
         mix[i] = low * envelope * 3.0;
     }
     return ToPcm(mix, 0.9);

@@ -1,6 +1,7 @@
 #include "DesktopWindow.h"
 
 #include <SDL.h>
+#include <string>
 
 namespace app {
 
@@ -11,6 +12,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> self(new DesktopWindow);
+    // Without a display SDL falls back to drivers that draw nowhere; a window nobody sees is
+    // not what was asked for, unless SDL_VIDEODRIVER chose it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "cannot open a display (no X11 or Wayland session found)";
+        return nullptr;
+    }
     self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!self->window_) {

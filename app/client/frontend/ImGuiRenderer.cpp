@@ -17,11 +17,16 @@ namespace app {
 
 namespace {
 
-constexpr std::array<float, 10> kFontSizes = {12, 15, 18, 22, 26, 32, 40, 50, 64, 84};
+// Text is drawn at the baked size nearest above the wanted one, so common sizes are baked.
+constexpr std::array<float, 17> kFontSizes = {12, 14, 16, 18, 20, 22, 24, 26, 28,
+                                              32, 36, 40, 48, 56, 64, 72, 88};
 
-// Latin-1, general punctuation, currency signs, arrows, check marks and the card suits.
+// Latin-1, general punctuation, currency signs, arrows, stars, the card suits and check marks;
+// the large sizes, used for titles and numbers, get Latin-1 and the suits only.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2044, 0x20A0, 0x20C0, 0x2190, 0x2199,
                                     0x2605, 0x2606, 0x2660, 0x2667, 0x2713, 0x2717, 0};
+constexpr ImWchar kLargeGlyphRanges[] = {0x0020, 0x00FF, 0x2660, 0x2667, 0};
+constexpr float kLargeFont = 40;
 
 ImU32 Colour(Rgba c) {
     return IM_COL32(c.r, c.g, c.b, c.a);
@@ -219,7 +224,7 @@ void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, c
 ImFont* ImGuiRenderer::Font(float size, bool bold) const {
     const auto& fonts = bold ? bold_ : regular_;
     for (const auto& [baked, font] : fonts)
-        if (baked >= size * 0.95f)
+        if (baked >= size * 0.98f)
             return font;
     return fonts.back().second;
 }

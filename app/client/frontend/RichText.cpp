@@ -63,37 +63,44 @@ std::vector<TextRun> ParseRichText(std::string_view text, Rgba colour, float siz
             continue;
         }
         const std::string_view tag = text.substr(i + 1, close - i - 1);
-        bool understood = true;
-        flush();
-        if (tag.starts_with("color=")) {
-            if (auto c = ParseColour(tag.substr(6)))
-                colours.push_back(*c);
-            else
-                understood = false;
-        } else if (tag == "/color" && colours.size() > 1) {
-            colours.pop_back();
-        } else if (tag == "b") {
-            ++bolds;
-        } else if (tag == "/b" && bolds > 0) {
-            --bolds;
-        } else if (tag == "i") {
-            ++italics;
-        } else if (tag == "/i" && italics > 0) {
-            --italics;
-        } else if (tag.starts_with("size=")) {
-            float value = 0;
+        // Each tag is checked before it ends the current run, so text around a tag that is
+        // not understood stays one run.
+        std::optional<Rgba> colour;
+        float value = 0;
+        if (tag.starts_with("color="))
+            colour = ParseColour(tag.substr(6));
+        if (tag.starts_with("size=")) {
             const auto v = tag.substr(5);
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-            understood = ec == std::errc{} && end == v.data() + v.size() && value > 0;
-            if (understood)
-                sizes.push_back(value);
-        } else if (tag == "/size" && sizes.size() > 1) {
-            sizes.pop_back();
-        } else {
-            understood = false;
+            if (ec != std::errc{} || end != v.data() + v.size())
+                value = 0;
         }
-        if (!understood)
+        const bool understood = colour || value > 0 || (tag == "/color" && colours.size() > 1) ||
+                                tag == "b" || (tag == "/b" && bolds > 0) || tag == "i" ||
+                                (tag == "/i" && italics > 0) ||
+                                (tag == "/size" && sizes.size() > 1);
+        if (!understood) {
             pending += text.substr(i, close - i + 1);
+            i = close + 1;
+            continue;
+        }
+        flush();
+        if (colour)
+            colours.push_back(*colour);
+        else if (value > 0)
+            sizes.push_back(value);
+        else if (tag == "/color")
+            colours.pop_back();
+        else if (tag == "b")
+            ++bolds;
+        else if (tag == "/b")
+            --bolds;
+        else if (tag == "i")
+            ++italics;
+        else if (tag == "/i")
+            --italics;
+        else
+            sizes.pop_back();
         i = close + 1;
     }
     flush();

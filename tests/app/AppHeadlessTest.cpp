@@ -1,0 +1,142 @@
+#include "App.h"
+#include "PixelProbe.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+constexpr Rgba kLoginBackground = Rgba::Hex(0x12324A);
+constexpr Rgba kLoginPanel = Rgba::Hex(0xF5F0E6);
+constexpr Rgba kLoginTitle = Rgba::Hex(0xC8102E);
+constexpr Rgba kSplashBackground = Rgba::Hex(0x0B3D2E);
+
+std::string ActiveScene() {
+    return engine::SceneManager::GetActiveScene().name();
+}
+
+// What the placeholder "Login" screen looks like on the 1280 x 720 reference screen.
+void ExpectLoginScreen(const Pixmap& shot) {
+    ASSERT_EQ(shot.width(), App::kWidth);
+    ASSERT_EQ(shot.height(), App::kHeight);
+    EXPECT_GT(test::ShareOfColour(shot, 0, 0, 200, 80, kLoginBackground), 0.99);
+    EXPECT_GT(test::ShareOfColour(shot, 1080, 600, 200, 120, kLoginBackground), 0.99);
+    EXPECT_GT(test::ShareOfColour(shot, 280, 440, 160, 80, kLoginPanel), 0.99);
+    // The title's red letters cover a good part of the box around "Login", and nothing red is
+    // outside the panel.
+    const double title = test::ShareOfColour(shot, 550, 125, 180, 60, kLoginTitle, 30);
+    EXPECT_GT(title, 0.15);
+    EXPECT_LT(title, 0.8);
+    EXPECT_EQ(test::ShareOfColour(shot, 0, 0, 1280, 90, kLoginTitle, 30), 0.0);
+}
+
+class AppHeadlessTest : public ::testing::Test {
+protected:
+    AppOptions Options(const std::string& name) {
+        const std::string dir = test::TempFolder(name);
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = dir + "/data";
+        options.configDir = dir + "/config";
+        folder_ = dir;
+        return options;
+    }
+    std::string folder_;
+};
+
+TEST_F(AppHeadlessTest, SplashStaysTwoSecondsThenLoginIsLoadedAndDrawn) {
+    App app(Options("splash"));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_EQ(ActiveScene(), "Splash");
+    while (engine::Time::time() < 1.95)
+        ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(ActiveScene(), "Splash");
+    app.CaptureNextFrame(folder_ + "/splash.png");
+    ASSERT_TRUE(app.Frame());
+    const Pixmap splash = test::ReadPng(folder_ + "/splash.png");
+    EXPECT_GT(test::ShareOfColour(splash, 0, 0, 200, 80, kSplashBackground), 0.99);
+    // The asynchronous load lands a frame or two after the wait ends.
+    while (engine::Time::time() < 2.1)
+        ASSERT_TRUE(app.Frame());
+    EXPECT_EQ(ActiveScene(), "Login");
+    app.CaptureNextFrame(folder_ + "/login.png");
+    ASSERT_TRUE(app.Frame());
+    ExpectLoginScreen(test::ReadPng(folder_ + "/login.png"));
+}
+
+// Runs the real executable with a time bound; returns its exit code and what it printed.
+int RunMarigolds(const std::vector<std::string>& args, std::string& output,
+                 const std::string& folder) {
+    std::vector<std::string> argv{MARIGOLDS_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const std::string log = folder + "/output.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            output = "timed out";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(AppHeadlessTest, ExecutableWritesAScreenshotOfLoginAfterTheSplash) {
+    const AppOptions o = Options("process");
+    const std::string shot = folder_ + "/shot.png";
+    std::string output;
+    ASSERT_EQ(RunMarigolds({"--headless", "--seconds", "3", "--screenshot", shot, "--data-dir",
+                            o.dataDir, "--config-dir", o.configDir},
+                           output, folder_),
+              0)
+        << output;
+    ExpectLoginScreen(test::ReadPng(shot));
+}
+
+TEST_F(AppHeadlessTest, ExecutableReportsAScreenshotItCannotWrite) {
+    const AppOptions o = Options("badshot");
+    std::string output;
+    EXPECT_EQ(
+        RunMarigolds({"--headless", "--seconds", "0.1", "--screenshot", folder_ + "/missing/x.png",
+                      "--data-dir", o.dataDir, "--config-dir", o.configDir},
+                     output, folder_),
+        1);
+    EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+}
+
+} // namespace
+} // namespace app
