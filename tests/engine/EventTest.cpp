@@ -1,6 +1,7 @@
 #include "engine/core/Event.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/StaticEvent.h"
 #include "engine/testing/EngineFixture.h"
 
@@ -129,7 +130,8 @@ TEST_F(EventWithObjectsTest, DestroyingASubscriberDuringARaiseDropsItsLaterEvent
     Event<> e;
     int calls = 0;
     GameObject* victim = GameObject::Create("victim");
-    auto killer = e.Subscribe([&] { Destroy(victim); });
+    Ref<GameObject> target = victim;
+    auto killer = e.Subscribe([&] { Destroy(target.get()); });
     victim->AddComponent<Receiver>(&e, &calls);
     e.Invoke();
     EXPECT_EQ(calls, 1); // still alive until the end of the frame
