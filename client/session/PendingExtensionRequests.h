@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace client {
@@ -36,6 +37,8 @@ public:
     std::vector<PendingExtensionRequest> TakeMatching(std::string_view cmd, const RoomPtr& room);
     /// Removes and returns every record sent at least kTimeoutSeconds before `now`.
     std::vector<PendingExtensionRequest> TakeExpired(double now);
+    /// Removes and returns every record.
+    std::vector<PendingExtensionRequest> TakeAll() { return std::exchange(requests_, {}); }
     void Clear() { requests_.clear(); }
 
     std::size_t size() const { return requests_.size(); }

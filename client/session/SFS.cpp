@@ -410,9 +410,11 @@ void SFS::SendNewPublicMessage(const std::string& msg, RoomPtr room) {
 
 struct SFSHandlers {
     // Answers the requests that waited for this command in this room.
-    static void ResolvePending(const std::string& cmd, const DataObject& params,
-                               const RoomPtr& room) {
-        for (auto& request : SFS::pendingExtensionRequests.TakeMatching(cmd, room)) {
+    // Answers the requests that waited for this command in this room; they were taken out before
+    // the subscribers ran, so a subscriber may send the same command again.
+    static void ResolvePending(std::vector<PendingExtensionRequest> matching,
+                               const DataObject& params, const RoomPtr& room) {
+        for (auto& request : matching) {
             const realtime::DataValue* result = params.Find("dbResult");
             const bool* ok = result ? result->TryGet<bool>() : nullptr;
             if (ok == nullptr || *ok) {
@@ -455,6 +457,9 @@ struct SFSHandlers {
         SFS::connectedToServer = false;
         SFS::userLoggedIn = false;
         Call("disconnection", Take(slots.disconnectSuccess));
+        // No response can come on a dropped connection; waiting would only block a resend.
+        for (auto& request : SFS::pendingExtensionRequests.TakeAll())
+            Call("extension failure", request._failureCallback, e.message);
         SFS::ConnectionToServerLost.Invoke(e.message);
     }
 
@@ -513,8 +518,9 @@ struct SFSHandlers {
             return;
         static const DataObject empty;
         const DataObject& params = e.params ? *e.params : empty;
+        auto matching = SFS::pendingExtensionRequests.TakeMatching(e.command, e.room);
         SFS::ExtensionResponseReceived.Invoke(e.command, params, e.room);
-        ResolvePending(e.command, params, e.room);
+        ResolvePending(std::move(matching), params, e.room);
 
         const double now = engine::Time::realtimeSinceStartup();
         if (now - SFS::lastResponseTime < 0.1) {

@@ -1,4 +1,5 @@
 #include "SessionFixture.h"
+#include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -131,8 +132,13 @@ TEST_F(SFSConnectionTest, ServerStopRaisesConnectionLostAndSendsFailUntilLoginAg
     std::vector<std::string> reasons;
     auto sub = SFS::ConnectionToServerLost.Subscribe(
         [&](const std::string& reason) { reasons.push_back(reason); });
+    std::string pendingFailure;
+    SFS::CallExtension(
+        "silent", {}, nullptr, [](auto&&...) { FAIL(); },
+        [&](const std::string& m) { pendingFailure = m; });
     server().Stop();
     ASSERT_TRUE(WaitUntil([&] { return !reasons.empty(); }, 10s));
+    EXPECT_EQ(pendingFailure, reasons.front()) << "a waiting request fails with the loss";
     EXPECT_FALSE(SFS::connected());
     EXPECT_FALSE(SFS::loggedIn());
     EXPECT_FALSE(reasons.front().empty());
@@ -163,6 +169,32 @@ TEST_F(SFSConnectionTest, HostLivesOnTheSFSObjectAcrossScenesAndIsRecreatedWhenD
     EXPECT_TRUE(SFS::SFSObj);
     EXPECT_TRUE(SFS::SFSObj->listenersAssigned);
     EXPECT_EQ(SFS::lastRoomName, "Lobby");
+}
+
+TEST(SFSStateTest, ANewEngineStartsTheSessionStateAfresh) {
+    auto engine = std::make_unique<engine::Engine>();
+    SFS::OfflineMode = true;
+    SFS::Connect();
+    SFS::lastZoneName = "RummyZone";
+    SFS::configuration.serverPort = 1;
+    MyInfo::username = "asha";
+    MyInfo::myBalance = 5;
+    MyInfo::userData = UserDetail{};
+    int raised = 0;
+    auto sub = SFS::ConnectionToServerLost.Subscribe([&](const std::string&) { ++raised; });
+    engine.reset();
+    engine = std::make_unique<engine::Engine>();
+
+    EXPECT_FALSE(SFS::connected());
+    EXPECT_FALSE(SFS::OfflineMode);
+    EXPECT_EQ(SFS::lastZoneName, "");
+    EXPECT_EQ(SFS::configuration.name, "Config 2");
+    EXPECT_EQ(SFS::configuration.serverPort, 9933);
+    EXPECT_FALSE(SFS::SFSObj);
+    EXPECT_EQ(MyInfo::username, "");
+    EXPECT_EQ(MyInfo::myBalance, 10000);
+    EXPECT_FALSE(MyInfo::userData);
+    EXPECT_EQ(SFS::ConnectionToServerLost.subscriberCount(), 0u);
 }
 
 } // namespace
