@@ -28,7 +28,9 @@ Coroutine Component::StartCoroutine(Routine routine) {
                         "' is not active and enabled");
         return {};
     }
-    return World::current().scheduler.Start(this, std::move(routine));
+    World& world = World::current();
+    BusyScope busy(world);
+    return world.scheduler.Start(this, std::move(routine));
 }
 
 void Component::StopCoroutine(const Coroutine& routine) {

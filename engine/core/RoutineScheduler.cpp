@@ -16,6 +16,9 @@ void SuspendOn(std::uint32_t record, std::coroutine_handle<> leaf, const Wait& w
 } // namespace detail
 
 namespace {
+// Generations continue across engines so a handle from an earlier engine never matches.
+std::uint32_t nextGeneration = 1;
+
 std::string Describe(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
@@ -43,6 +46,8 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        records_.back().generation = nextGeneration;
+        nextGeneration += 1u << 16;
     }
     Record& r = records_[index];
     r.root = std::move(routine);

@@ -11,11 +11,29 @@
 #include "engine/settings/PlayerPrefs.h"
 
 #include <cassert>
+#include <exception>
+#include <string>
 #include <utility>
 
 namespace engine {
 
 World* World::instance = nullptr;
+
+namespace {
+// A hook that throws is logged and the frame goes on: one faulty component never stops the
+// loop or leaves the engine half-way through a step.
+template <class F> void Guarded(Component* c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(hook) + " of a component on '" + c->name() +
+                        "' threw: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string(hook) + " of a component on '" + c->name() +
+                        "' threw an unknown exception");
+    }
+}
+} // namespace
 
 World& World::current() {
     assert(instance != nullptr && "no engine::Engine exists");
@@ -47,7 +65,11 @@ void World::Shutdown() {
     for (Scene* scene : {active_.get(), persistent_.get()})
         for (int i = 0; i < scene->rootCount(); ++i)
             CallOnTree(
-                scene->GetRoot(i), [](Component* c, bool) { c->OnApplicationQuit(); }, false);
+                scene->GetRoot(i),
+                [](Component* c, bool) {
+                    Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+                },
+                false);
     shuttingDown_ = true;
     UnloadScene(*active_);
     UnloadScene(*persistent_);
@@ -69,7 +91,11 @@ void World::Frame() {
     ++time.frame;
     input.Latch();
 
-    earlyUpdate.Invoke();
+    try {
+        earlyUpdate.Invoke();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("An early-update handler threw: ") + e.what());
+    }
     RunStarts();
     RunUpdates(false);
     scheduler.Tick();
@@ -86,7 +112,7 @@ void World::RunStarts() {
         if (c == nullptr || c->started_ || !c->active_)
             continue;
         c->started_ = true;
-        c->Start();
+        Guarded(c, "Start", [c] { c->Start(); });
     }
     std::erase_if(pendingStart_, [](const Ref<Component>& r) {
         Component* c = r.get();
@@ -101,11 +127,11 @@ void World::RunUpdates(bool late) {
         if (c == nullptr || !c->started_)
             continue;
         if (late) {
-            c->LateUpdate();
+            Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
             if (!c->hasLateUpdate_ && lateUpdates_[i] == c)
                 RemoveFromList(lateUpdates_, c->lateUpdateIndex_, lateUpdatesDirty_);
         } else {
-            c->Update();
+            Guarded(c, "Update", [c] { c->Update(); });
             if (!c->hasUpdate_ && updates_[i] == c)
                 RemoveFromList(updates_, c->updateIndex_, updatesDirty_);
         }
@@ -161,8 +187,9 @@ void World::OnComponentAttached(Component* c) {
         pendingAwake_.emplace_back(c);
         return;
     }
+    BusyScope busy(*this);
     c->awoken_ = true;
-    c->Awake();
+    Guarded(c, "Awake", [c] { c->Awake(); });
     RefreshComponent(c);
 }
 
@@ -170,13 +197,14 @@ void World::CloseBuildScope() {
     assert(buildDepth_ > 0);
     if (--buildDepth_ > 0)
         return;
+    BusyScope busy(*this);
     // Awake of one may add more components; they are awoken in turn.
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i].get();
         if (c == nullptr || c->awoken_ || c->destroying_)
             continue;
         c->awoken_ = true;
-        c->Awake();
+        Guarded(c, "Awake", [c] { c->Awake(); });
         RefreshComponent(c);
     }
     pendingAwake_.clear();
@@ -187,6 +215,7 @@ void World::RefreshComponent(Component* c) {
     const bool want = c->enabled_ && c->awoken_ && !c->destroying_ && go->activeInHierarchy_;
     if (want == c->active_)
         return;
+    BusyScope busy(*this);
     c->active_ = want;
     if (want) {
         if (!c->started_)
@@ -195,11 +224,11 @@ void World::RefreshComponent(Component* c) {
             AddToList(updates_, c, c->updateIndex_);
         if (c->hasLateUpdate_ && c->lateUpdateIndex_ < 0)
             AddToList(lateUpdates_, c, c->lateUpdateIndex_);
-        c->OnEnable();
+        Guarded(c, "OnEnable", [c] { c->OnEnable(); });
     } else {
         RemoveFromList(updates_, c->updateIndex_, updatesDirty_);
         RemoveFromList(lateUpdates_, c->lateUpdateIndex_, lateUpdatesDirty_);
-        c->OnDisable();
+        Guarded(c, "OnDisable", [c] { c->OnDisable(); });
         scheduler.StopAll(c);
     }
 }
@@ -209,6 +238,7 @@ void World::RefreshObject(GameObject* go) {
     const bool want = go->activeSelf_ && parentActive && !go->destroying_;
     if (want == go->activeInHierarchy_)
         return;
+    BusyScope busy(*this);
     go->activeInHierarchy_ = want;
     if (want) {
         // Parent before children; a hook that deactivates the object stops the walk.
@@ -250,7 +280,7 @@ bool World::RunDestroyHooks(GameObject* go) {
                 Component* c = o->GetComponentAt(i);
                 c->destroying_ = true;
                 if (c->awoken_)
-                    c->OnDestroy();
+                    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
         }
     };
@@ -285,7 +315,7 @@ void World::DestroyComponentNow(Component* c) {
     if (!ref)
         return;
     if (c->awoken_)
-        c->OnDestroy();
+        Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref)
         return;
     auto& list = c->gameObject_->components_;
@@ -300,7 +330,10 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::EndBusy() {
     assert(busyDepth_ > 0);
-    if (--busyDepth_ == 0 && hasPendingLoad_) {
+    if (--busyDepth_ > 0)
+        return;
+    // A scene's builder or sceneLoaded handler may ask for the next scene.
+    while (hasPendingLoad_) {
         ++busyDepth_;
         RunPendingLoads();
         --busyDepth_;
@@ -356,6 +389,7 @@ bool World::PerformLoad(const std::string& name) {
         return false;
     }
     SceneManager::Builder builder = it->second;
+    BusyScope busy(*this);
     UnloadScene(*active_);
     active_ = std::make_unique<Scene>(name);
     {
@@ -425,7 +459,11 @@ void World::NotifyPause(bool value) {
     for (Scene* scene : {active_.get(), persistent_.get()})
         for (int i = 0; i < scene->rootCount(); ++i)
             CallOnTree(
-                scene->GetRoot(i), [](Component* c, bool v) { c->OnApplicationPause(v); }, value);
+                scene->GetRoot(i),
+                [](Component* c, bool v) {
+                    Guarded(c, "OnApplicationPause", [c, v] { c->OnApplicationPause(v); });
+                },
+                value);
     if (value)
         PlayerPrefs::Save();
     EndBusy();
@@ -437,7 +475,11 @@ void World::NotifyFocus(bool value) {
     for (Scene* scene : {active_.get(), persistent_.get()})
         for (int i = 0; i < scene->rootCount(); ++i)
             CallOnTree(
-                scene->GetRoot(i), [](Component* c, bool v) { c->OnApplicationFocus(v); }, value);
+                scene->GetRoot(i),
+                [](Component* c, bool v) {
+                    Guarded(c, "OnApplicationFocus", [c, v] { c->OnApplicationFocus(v); });
+                },
+                value);
     EndBusy();
 }
 

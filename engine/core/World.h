@@ -33,6 +33,17 @@ struct TimeState {
     std::int64_t clockLast = 0;
 };
 
+class World;
+
+// Holds the engine busy for a scope (see World::BeginBusy).
+struct BusyScope {
+    explicit BusyScope(World& w);
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    World& world;
+};
+
 // Everything the engine holds: scenes, frame lists, routines, time, input and application
 // state. Internal to the engine; reached through the static facades. Frame loop only.
 class World {
@@ -58,7 +69,8 @@ public:
     void OpenBuildScope() { ++buildDepth_; }
     void CloseBuildScope();
 
-    // Work that must not run while the caller's objects are on the stack waits for this.
+    // A scene load requested while hooks, handlers or routines are on the stack waits until the
+    // outermost of them returns (or the end of the frame), so nobody's object dies under them.
     void BeginBusy() { ++busyDepth_; }
     void EndBusy();
 
@@ -125,4 +137,13 @@ private:
     bool shuttingDown_ = false;
 };
 
+} // namespace engine
+
+namespace engine {
+inline BusyScope::BusyScope(World& w) : world(w) {
+    world.BeginBusy();
+}
+inline BusyScope::~BusyScope() {
+    world.EndBusy();
+}
 } // namespace engine

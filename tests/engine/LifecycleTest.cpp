@@ -7,6 +7,7 @@
 #include "engine/testing/EngineFixture.h"
 
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -189,6 +190,19 @@ TEST(EngineShutdown, QuitReachesActiveComponentsBeforeEverythingIsDestroyed) {
         journal.clear();
     }
     EXPECT_THAT(journal, ElementsAre("a.Quit", "a.OnDisable", "a.OnDestroy", "off.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void Update() override { throw std::runtime_error("bad data"); }
+    };
+    GameObject::Create("faulty")->AddComponent<Faulty>();
+    Make("after");
+    StepFrames(2);
+    EXPECT_TRUE(
+        log().Contains(LogLevel::Error, "Update of a component on 'faulty' threw: bad data"));
+    EXPECT_THAT(journal, ElementsAre("after.Awake", "after.OnEnable", "after.Start", "after.Update",
+                                     "after.Update"));
 }
 
 TEST_F(LifecycleTest, FindSkipsInactiveObjectsAndFindsByPath) {

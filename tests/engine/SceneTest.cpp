@@ -96,6 +96,24 @@ TEST_F(SceneTest, LoadSceneDuringAFrameHappensAtItsEnd) {
     EXPECT_NE(GameObject::Find("LobbyCanvas"), nullptr);
 }
 
+TEST_F(SceneTest, LoadSceneFromAHookBetweenFramesWaitsForTheHookToReturn) {
+    struct LoadsOnEnable : Component {
+        bool stillAlive = false;
+        void OnEnable() override {
+            SceneManager::LoadScene("Lobby");
+            stillAlive = gameObject()->name == "trigger";
+        }
+    };
+    SceneManager::LoadScene("Login");
+    GameObject* trigger = GameObject::Create("trigger");
+    trigger->SetActive(false);
+    auto* hook = trigger->AddComponent<LoadsOnEnable>();
+    Ref<LoadsOnEnable> ref = hook;
+    trigger->SetActive(true);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Lobby");
+}
+
 TEST_F(SceneTest, UnknownSceneLogsAndChangesNothing) {
     SceneManager::LoadScene("Login");
     SceneManager::LoadScene("Nowhere");
