@@ -1,7 +1,7 @@
 #include "client/session/SFS.h"
 
 // Sections: state, helpers, properties, connection and zones, rooms and variables, extension
-// channel, handlers of the realtime client's events, host component, reset.
+// channel, handlers of the realtime client's events (SFSHandlers), host component, reset.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -408,8 +408,11 @@ void SFS::SendNewPublicMessage(const std::string& msg, RoomPtr room) {
     sfs().SendPublicMessage(msg, room.get(), &params);
 }
 
+// --- handlers of the realtime client's events
+
+// The wrapper's handlers of the realtime client's events, and the pending-request steps they
+// share; a friend of SFS so they can reach its host.
 struct SFSHandlers {
-    // Answers the requests that waited for this command in this room.
     // Answers the requests that waited for this command in this room; they were taken out before
     // the subscribers ran, so a subscriber may send the same command again.
     static void ResolvePending(std::vector<PendingExtensionRequest> matching,
@@ -437,8 +440,6 @@ struct SFSHandlers {
             Call("extension failure", request._failureCallback, std::string("Timeout"));
         }
     }
-
-    // --- handlers of the realtime client's events
 
     static void OnConnection(const ClientEvent& e) {
         SFS::connectedToServer = e.success;
