@@ -11,8 +11,7 @@ namespace server::games {
 
 using namespace rummy;
 
-RummyBot::RummyBot(std::string user, std::uint64_t seed)
-    : user_(std::move(user)), random_(seed) {}
+RummyBot::RummyBot(std::string user, std::uint64_t seed) : user_(std::move(user)), random_(seed) {}
 
 std::vector<Command> RummyBot::TakeCommands() {
     std::vector<Command> out;
@@ -79,10 +78,10 @@ void RummyBot::Observe(const Event& event) {
 }
 
 void RummyBot::StartTurn() {
-    const auto current = RummyArranger::Best(hand_, wildRank_);
     if (firstTurn_) {
         firstTurn_ = false;
-        if (current.points >= 70 && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
+        if (RummyArranger::Best(hand_, wildRank_).points >= 70 &&
+            std::uniform_int_distribution<int>(0, 2)(random_) == 0) {
             out_.push_back(DropGame{user_});
             return;
         }
@@ -95,7 +94,7 @@ void RummyBot::StartTurn() {
         const bool joins = open.number == wildRank_ ||
                            std::find(arranged.unmatched.begin(), arranged.unmatched.end(), open) ==
                                arranged.unmatched.end();
-        if (joins && arranged.points < current.points) {
+        if (joins) {
             out_.push_back(PickOpen{user_});
             return;
         }
@@ -109,20 +108,20 @@ void RummyBot::AfterPick(const std::string& code) {
         return;
     hand_.push_back(*picked);
     const auto arranged = RummyArranger::Best(hand_, wildRank_);
-    // The highest unmatched card that is no joker; with nothing unmatched, the card whose loss
-    // leaves the best hand.
+    // The highest unmatched card that is no joker.
     std::optional<Card> discard;
     for (const Card& c : arranged.unmatched)
-        if (c.number != wildRank_ &&
-            (!discard || RummyRules::CardPoints(c, wildRank_) >
-                             RummyRules::CardPoints(*discard, wildRank_)))
+        if (c.number != wildRank_ && (!discard || RummyRules::CardPoints(c, wildRank_) >
+                                                      RummyRules::CardPoints(*discard, wildRank_)))
             discard = c;
-    RummyArranger::Arrangement rest;
-    if (discard) {
-        Hand without = hand_;
-        without.erase(std::find(without.begin(), without.end(), *discard));
-        rest = RummyArranger::Best(without, wildRank_);
-    } else {
+    bool declarable = false;
+    if (discard && arranged.unmatched.size() == 1 && arranged.groups.back() == arranged.unmatched) {
+        // The melds without the one unmatched card may already be a declaration.
+        std::vector<Hand> melds(arranged.groups.begin(), arranged.groups.end() - 1);
+        declarable = RummyRules::IsValidDeclaration(melds, wildRank_);
+    } else if (!discard) {
+        // Everything matched: give up the card whose loss leaves the best hand.
+        RummyArranger::Arrangement rest;
         for (const Card& c : hand_) {
             Hand without = hand_;
             without.erase(std::find(without.begin(), without.end(), c));
@@ -133,9 +132,10 @@ void RummyBot::AfterPick(const std::string& code) {
                 rest = std::move(candidate);
             }
         }
+        declarable = rest.declarable;
     }
     hand_.erase(std::find(hand_.begin(), hand_.end(), *discard));
-    if (rest.declarable) {
+    if (declarable) {
         declared_ = true;
         out_.push_back(DeclareCard{user_, discard->Code()});
     } else {

@@ -21,7 +21,9 @@ double TeenPattiBot::Noise(double spread) {
     return std::uniform_real_distribution<double>(-spread, spread)(random_);
 }
 
-double TeenPattiBot::Strength() const { return hand_.size() == 3 ? ranker_.Strength(hand_) : 0.0; }
+double TeenPattiBot::Strength() const {
+    return hand_.size() == 3 ? ranker_.Strength(hand_) : 0.0;
+}
 
 void TeenPattiBot::Observe(const Event& event) {
     std::visit(

@@ -8,11 +8,11 @@ namespace server::games {
 // travels only to players who may see it.
 struct Audience {
     enum class Kind {
-        Everyone,  // every user in the table's room
-        Player,    // only `player`
-        Others,    // every user in the room except `player`
-        NotDealt,  // every user in the room except the players dealt into the running hand
-        Host,      // the server itself (balances, history); never sent to a client
+        Everyone, // every user in the table's room
+        Player,   // only `player`
+        Others,   // every user in the room except `player`
+        NotDealt, // every user in the room except the players dealt into the running hand
+        Host,     // the server itself (balances, history); never sent to a client
     };
     Kind kind = Kind::Everyone;
     std::string player;

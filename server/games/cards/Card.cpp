@@ -15,7 +15,9 @@ bool ParseNumber(std::string_view text, int& out) {
 
 } // namespace
 
-std::string Card::Code() const { return std::to_string(number) + "_" + std::to_string(suit); }
+std::string Card::Code() const {
+    return std::to_string(number) + "_" + std::to_string(suit);
+}
 
 Result<Card> Card::Parse(std::string_view code) {
     auto sep = code.find('_');

@@ -3,8 +3,8 @@
 #include "cards/Result.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 namespace server::games {
 
@@ -35,7 +35,7 @@ public:
     bool conserved() const { return total() == deposited_ - withdrawn_; }
 
 private:
-    std::map<std::string, Chips> accounts_;
+    std::unordered_map<std::string, Chips> accounts_;
     Chips deposited_ = 0;
     Chips withdrawn_ = 0;
 };

@@ -1,8 +1,7 @@
 #include "cards/SeededRandom.h"
 
-#include <sodium.h>
-
 #include <cassert>
+#include <sodium.h>
 
 namespace server::games {
 

@@ -1,7 +1,6 @@
 #include "cards/ShuffleSeed.h"
 
 #include <sodium.h>
-
 #include <stdexcept>
 
 namespace server::games {
@@ -42,7 +41,9 @@ Result<ShuffleSeed> ShuffleSeed::FromHex(std::string_view hex) {
     return ShuffleSeed{bytes};
 }
 
-std::string ShuffleSeed::Hex() const { return ToHex(bytes_.data(), bytes_.size()); }
+std::string ShuffleSeed::Hex() const {
+    return ToHex(bytes_.data(), bytes_.size());
+}
 
 std::string ShuffleSeed::Commitment() const {
     EnsureSodium();

@@ -57,8 +57,43 @@ private:
             ++Count(c.suit, c.number);
     }
 
+    // Points of the cards left that no meld can take any more, whatever is chosen next: every
+    // completion of this branch leaves them unmatched.
+    int StrandedPoints() {
+        const int jokers = JokersLeft();
+        auto has = [&](int suit, int x) {
+            return x >= 1 && x <= Card::kAce && Count(suit, x == 1 ? Card::kAce : x) > 0;
+        };
+        int points = 0;
+        for (int s = 1; s <= 4; ++s)
+            for (int n = 2; n <= Card::kAce; ++n) {
+                if (n == wild_ || Count(s, n) == 0)
+                    continue;
+                int suits = 0;
+                for (int t = 1; t <= 4; ++t)
+                    suits += t != s && Count(t, n) > 0;
+                if (suits + jokers >= 2)
+                    continue;
+                bool run = false;
+                for (int v : {n, n == Card::kAce ? 1 : 0}) {
+                    for (int a = v - 2; v > 0 && a <= v && !run; ++a) {
+                        if (a < 1 || a + 2 > Card::kAce)
+                            continue;
+                        int missing = 0;
+                        for (int x = a; x <= a + 2; ++x)
+                            missing += x != v && !has(s, x);
+                        run = missing <= jokers;
+                    }
+                }
+                if (!run)
+                    points += Count(s, n) * RummyRules::CardPoints({n, s}, wild_);
+            }
+        return points;
+    }
+
     void Descend() {
-        if (bestScore_ == 0 || unmatchedPoints_ >= bestScore_)
+        if (bestScore_ == 0 || unmatchedPoints_ >= bestScore_ ||
+            (bestScore_ != INT_MAX && unmatchedPoints_ + StrandedPoints() >= bestScore_))
             return;
         int suit = 0;
         int number = 0;
@@ -88,26 +123,38 @@ private:
     }
 
     // Runs of `suit` through the card: with the ace high (windows from 2 up), or starting at a low
-    // ace (windows from 1 up), so A-2-3 is found whichever of its cards comes first.
+    // ace (windows from 1 up), so A-2-3 is found whichever of its cards comes first. A window
+    // grows to the right until it needs more jokers than are left.
     void TryRuns(int suit, int number, bool aceLow) {
         const int value = aceLow && number == Card::kAce ? 1 : number;
         const int lowest = aceLow ? 1 : 2;
-        const int highest = aceLow ? 13 : Card::kAce;
-        for (int a = std::max(lowest, value - 12); a <= value; ++a) {
-            if (aceLow && a != 1)
-                break;
-            for (int b = std::max(value, a + 2); b <= highest && b - a < 13; ++b)
+        const int highest = aceLow ? 1 : value;
+        const int jokers = JokersLeft();
+        auto rank = [](int x) { return x == 1 ? Card::kAce : x; };
+        auto present = [&](int x) { return x == value || Count(suit, rank(x)) > 0; };
+        for (int a = std::max(lowest, value - 12); a <= highest; ++a) {
+            int missing = 0;
+            for (int x = a; x < value; ++x)
+                missing += !present(x);
+            if (missing > jokers)
+                continue;
+            const int last = std::min(aceLow ? 13 : Card::kAce, a + 12);
+            for (int b = value; b <= last; ++b) {
+                if (b > value)
+                    missing += !present(b);
+                if (missing > jokers)
+                    break;
+                const int length = b - a + 1;
+                // A joker at either end of a longer run is better left free.
+                if (length < 3 || ((!present(a) || !present(b)) && length > 3))
+                    continue;
                 TryRun(suit, value, a, b);
+            }
         }
     }
 
     void TryRun(int suit, int value, int a, int b) {
         auto rank = [](int x) { return x == 1 ? Card::kAce : x; };
-        // A joker at either end of a longer run is better left free.
-        auto present = [&](int x) { return x == value || Count(suit, rank(x)) > 0; };
-        const bool endJoker = !present(a) || !present(b);
-        if (endJoker && b - a + 1 > 3)
-            return;
         Hand cards;
         int missing = 0;
         for (int x = a; x <= b; ++x) {
@@ -168,7 +215,7 @@ private:
             sequencePoints += RummyRules::IsSequence(m.kind) ? points : 0;
             meldPoints += points;
         }
-        const int score = pure == 0        ? total_
+        const int score = pure == 0       ? total_
                           : sequences < 2 ? total_ - sequencePoints
                                           : total_ - meldPoints;
         if (score >= bestScore_)

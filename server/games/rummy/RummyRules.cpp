@@ -95,8 +95,8 @@ int RummyRules::GroupPoints(const std::vector<Hand>& groups, int wildRank) {
     }
     int points = 0;
     for (size_t i = 0; i < groups.size(); ++i) {
-        const bool excused = pure > 0 && (sequences >= 2 ? kinds[i] != GroupKind::Invalid
-                                                         : IsSequence(kinds[i]));
+        const bool excused =
+            pure > 0 && (sequences >= 2 ? kinds[i] != GroupKind::Invalid : IsSequence(kinds[i]));
         if (excused)
             continue;
         for (const Card& c : groups[i])

@@ -13,8 +13,7 @@ std::string RummySettings::Problem() const {
         return "a Rummy table has 2 to 6 seats";
     if (bootAmount <= 0)
         return "the boot must be positive";
-    if (firstDropPoints < 0 || middleDropPoints < 0 || maxPoints <= 0 ||
-        wrongDeclarationPoints < 0)
+    if (firstDropPoints < 0 || middleDropPoints < 0 || maxPoints <= 0 || wrongDeclarationPoints < 0)
         return "points must not be negative";
     if (minBuyIn < StakeNeeded() || maxBuyIn < minBuyIn)
         return "the buy-in must cover the largest loss";

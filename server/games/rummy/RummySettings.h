@@ -8,8 +8,8 @@ namespace server::games {
 
 // The rules of one points-Rummy table.
 struct RummySettings {
-    int seats = 6;         // 2 to 6 players
-    Chips bootAmount = 10; // collected at the start; a loser pays his points times the boot
+    int seats = 6;             // 2 to 6 players
+    Chips bootAmount = 10;     // collected at the start; a loser pays his points times the boot
     int firstDropPoints = 20;  // dropping before the first pick
     int middleDropPoints = 40; // dropping after it
     int maxPoints = 80;        // cap on a loser's points

@@ -164,7 +164,9 @@ void RummyTable::ReleaseSeat(int seat) {
     Emit(Audience::Host(), ChipsReleased{user, amount});
 }
 
-void RummyTable::EmitInfo() { Emit(Audience::Everyone(), Info()); }
+void RummyTable::EmitInfo() {
+    Emit(Audience::Everyone(), Info());
+}
 
 // ---- Clock -------------------------------------------------------------------------------------
 
@@ -514,10 +516,9 @@ void RummyTable::Settle(int winner) {
     for (size_t i = 0; i < game_.size(); ++i) {
         const Participant& p = game_[i];
         const bool won = int(i) == winner;
-        board.playerData.push_back({p.user, won ? 0 : p.points, p.dropped, won,
-                                    p.wrongDeclaration,
-                                    FormatGroups(p.groups.empty() ? std::vector<Hand>{p.hand}
-                                                                  : p.groups)});
+        board.playerData.push_back(
+            {p.user, won ? 0 : p.points, p.dropped, won, p.wrongDeclaration,
+             FormatGroups(p.groups.empty() ? std::vector<Hand>{p.hand} : p.groups)});
         if (won)
             continue;
         const Chips owed = Chips(p.points) * boot;

@@ -228,7 +228,9 @@ void TeenPattiTable::ReleaseSeat(int seat) {
     Emit(Audience::Host(), ChipsReleased{user, amount});
 }
 
-void TeenPattiTable::EmitInfo() { Emit(Audience::Everyone(), Info()); }
+void TeenPattiTable::EmitInfo() {
+    Emit(Audience::Everyone(), Info());
+}
 
 // ---- Clock -------------------------------------------------------------------------------------
 
@@ -399,7 +401,9 @@ void TeenPattiTable::SendTurnStatus() {
                                           CanShow(p, r), CanSideShow(turn_, r)});
 }
 
-void TeenPattiTable::PassTurnFrom(int index) { StartTurn(NextActive(index)); }
+void TeenPattiTable::PassTurnFrom(int index) {
+    StartTurn(NextActive(index));
+}
 
 Status TeenPattiTable::Handle(const SeeCards& c) {
     Participant* p = Find(c.user);
@@ -461,8 +465,7 @@ Status TeenPattiTable::Handle(const PlaceBet& c) {
         phase_ = Phase::SideShow;
         counter_ = settings_.sideShowSeconds;
         msToTick_ = 1000;
-        Emit(Audience::Everyone(),
-             SideShowAsked{p.user, hand_[size_t(sideShowTo_)].user});
+        Emit(Audience::Everyone(), SideShowAsked{p.user, hand_[size_t(sideShowTo_)].user});
     } else if (settings_.maxPot > 0 && ledger_.pot() >= settings_.maxPot) {
         Showdown(active);
     } else {
@@ -523,7 +526,8 @@ Status TeenPattiTable::Handle(const AnswerSideShow& c) {
     const bool askerWins = ranker_.Compare(hand_[size_t(from)].hand, hand_[size_t(to)].hand) > 0;
     const int winner = askerWins ? from : to;
     const int loser = askerWins ? to : from;
-    Emit(Audience::Everyone(), SideShowWinner{hand_[size_t(winner)].user, hand_[size_t(loser)].user});
+    Emit(Audience::Everyone(),
+         SideShowWinner{hand_[size_t(winner)].user, hand_[size_t(loser)].user});
     Fold(loser);
     PassTurnFrom(from);
     return Status::Ok();

@@ -116,7 +116,7 @@ private:
     int counter_ = 0;
     long long msToTick_ = 1000;
     int dealerSeat_ = -1;
-    int turn_ = -1;      // index into hand_
+    int turn_ = -1; // index into hand_
     int sideShowFrom_ = -1;
     int sideShowTo_ = -1;
     Chips stake_ = 0;

@@ -7,12 +7,14 @@ namespace server::games {
 namespace {
 
 constexpr std::array<std::string_view, 12> kNames = {
-    "None",           "AK47",   "AK56",          "LowestJoker", "HighestJoker", "RevolvingJoker",
-    "Muflis",         "LoveStory1942", "LittleKing", "LallanKallan", "Triple999",  "Triple555"};
+    "None",   "AK47",          "AK56",       "LowestJoker",  "HighestJoker", "RevolvingJoker",
+    "Muflis", "LoveStory1942", "LittleKing", "LallanKallan", "Triple999",    "Triple555"};
 
 } // namespace
 
-std::string_view VariationName(VariationType type) { return kNames.at(static_cast<size_t>(type)); }
+std::string_view VariationName(VariationType type) {
+    return kNames.at(static_cast<size_t>(type));
+}
 
 bool IsImplemented(VariationType type) {
     switch (type) {

@@ -3,9 +3,8 @@
 #include "cards/DealingShoe.h"
 #include "cards/SeededRandom.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace server::games;
 
@@ -20,8 +19,8 @@ TEST(CardCode, EncodesNumberFirstAndParsesBack) {
 }
 
 TEST(CardCode, RefusesMalformedCodes) {
-    for (const char* bad : {"", "1_1", "15_1", "2_0", "2_5", "02_1", "2-1", "2_1_1", "a_b", "2_",
-                            "_1", " 2_1"}) {
+    for (const char* bad :
+         {"", "1_1", "15_1", "2_0", "2_5", "02_1", "2-1", "2_1_1", "a_b", "2_", "_1", " 2_1"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Card::Parse(bad));
     }

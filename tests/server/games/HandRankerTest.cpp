@@ -1,8 +1,7 @@
 #include "teenpatti/HandRanker.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 
@@ -10,7 +9,9 @@ using namespace server::games;
 
 namespace {
 
-Hand H(const char* text) { return *ParseHand(text); }
+Hand H(const char* text) {
+    return *ParseHand(text);
+}
 
 std::vector<Hand> AllHands() {
     Hand deck = OrderedDeck(1);
@@ -91,8 +92,8 @@ TEST(HandRanker, VariationsRankByTheirRules) {
         const char* sameAs; // the natural hand it counts as
     };
     const std::vector<Case> cases = {
-        {VariationType::AK47, "14_1,7_2,3_3", "3_1,3_2,3_3"},    // two jokers: trail of threes
-        {VariationType::AK47, "13_1,5_2,6_2", "5_2,6_2,7_2"},    // joker completes a run
+        {VariationType::AK47, "14_1,7_2,3_3", "3_1,3_2,3_3"},     // two jokers: trail of threes
+        {VariationType::AK47, "13_1,5_2,6_2", "5_2,6_2,7_2"},     // joker completes a run
         {VariationType::AK47, "14_1,13_2,4_3", "14_1,14_2,14_3"}, // all wild: trail of aces
         {VariationType::LowestJoker, "2_1,9_2,9_3", "9_1,9_2,9_3"},
         {VariationType::HighestJoker, "13_1,5_3,6_3", "5_3,6_3,7_3"},

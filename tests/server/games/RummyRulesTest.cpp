@@ -1,15 +1,17 @@
-#include "rummy/RummyArranger.h"
 #include "rummy/RummyRules.h"
 
-#include <gtest/gtest.h>
+#include "rummy/RummyArranger.h"
 
+#include <gtest/gtest.h>
 #include <random>
 
 using namespace server::games;
 
 namespace {
 
-Hand H(const char* text) { return *ParseHand(text); }
+Hand H(const char* text) {
+    return *ParseHand(text);
+}
 
 std::vector<Hand> Groups(std::initializer_list<const char*> texts) {
     std::vector<Hand> groups;
@@ -39,7 +41,7 @@ TEST(RummyRules, ClassifiesGroups) {
         {"7_1,7_2,7_3", GroupKind::Set},
         {"7_1,7_2,7_3,7_4", GroupKind::Set},
         {"7_1,7_2,9_4", GroupKind::Set},
-        {"9_1,9_2,9_3", GroupKind::Set}, // jokers alone: a set, never a sequence
+        {"9_1,9_2,9_3", GroupKind::Set},       // jokers alone: a set, never a sequence
         {"13_3,14_3,2_3", GroupKind::Invalid}, // K-A-2
         {"12_3,13_3,14_3,2_3", GroupKind::Invalid},
         {"2_2,3_2,5_2", GroupKind::Invalid},

@@ -1,9 +1,9 @@
-#include "bots/RummyBot.h"
-#include "rummy/RummyRules.h"
 #include "rummy/RummyTable.h"
 
-#include <gtest/gtest.h>
+#include "bots/RummyBot.h"
+#include "rummy/RummyRules.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace server::games;
@@ -59,9 +59,7 @@ public:
         return all.empty() ? std::nullopt : std::optional<T>(all.back());
     }
     std::string Top() const { return table.pile().back().Code(); }
-    std::string AnyCard(const std::string& user) const {
-        return table.HandOf(user).front().Code();
-    }
+    std::string AnyCard(const std::string& user) const { return table.HandOf(user).front().Code(); }
 
     RummyTable table;
     std::vector<Event> log;
@@ -118,7 +116,7 @@ TEST(RummyTable, PickThenDiscardInTurn) {
     t.Deal();
     const std::string open = t.Top();
     EXPECT_FALSE(t.Do(DiscardCard{"b", t.AnyCard("b")})); // pick first
-    EXPECT_FALSE(t.Do(PickClosed{"a"}));                   // not his turn
+    EXPECT_FALSE(t.Do(PickClosed{"a"}));                  // not his turn
     EXPECT_TRUE(t.Do(PickOpen{"b"}));
     EXPECT_EQ(t.Last<PickOpenCard>()->card, open);
     EXPECT_FALSE(t.Do(PickClosed{"b"}));
@@ -202,8 +200,7 @@ TEST(RummyTable, RevealedSeedRecomputesTheDeal) {
     Table t(42);
     t.Seat({"a", "b", "c"});
     t.Deal();
-    const std::vector<Hand> hands = {t.table.HandOf("b"), t.table.HandOf("c"),
-                                     t.table.HandOf("a")};
+    const std::vector<Hand> hands = {t.table.HandOf("b"), t.table.HandOf("c"), t.table.HandOf("a")};
     const std::string joker = t.Last<PlayerCard>()->jokerCard;
     const std::string open = t.Top();
     EXPECT_TRUE(t.Do(DropGame{"b"}));
@@ -248,9 +245,9 @@ TEST(RummyTable, ValidDeclarationPaysPointsTimesBoot) {
                 std::vector<Hand> groups;
                 for (const std::string& g : d.cards)
                     groups.push_back(*ParseHand(g));
-                const int expected = d.isDropped ? d.points
-                                                 : std::min(80, RummyRules::GroupPoints(
-                                                                    groups, t.table.wildRank()));
+                const int expected =
+                    d.isDropped ? d.points
+                                : std::min(80, RummyRules::GroupPoints(groups, t.table.wildRank()));
                 EXPECT_EQ(d.points, expected) << d.username;
             }
             return;

@@ -1,7 +1,6 @@
 #include "teenpatti/TeenPattiTable.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 using namespace server::games;
@@ -72,7 +71,9 @@ TeenPattiSettings Settings() {
     return s;
 }
 
-PlaceBet Bet(const std::string& user, Chips stake) { return {user, stake, false, false, false}; }
+PlaceBet Bet(const std::string& user, Chips stake) {
+    return {user, stake, false, false, false};
+}
 
 } // namespace
 
@@ -113,12 +114,9 @@ TEST(TeenPattiTable, BettingRangesFollowBlindAndSeen) {
     };
     const std::vector<Step> steps = {
         {Bet("c", 10), false, "b", 10, 20, true}, // out of turn
-        {Bet("b", 21), false, "b", 10, 20, true},
-        {Bet("b", 20), true, "c", 20, 40, true},
-        {SeeCards{"c"}, true, "c", 40, 80, false},
-        {Bet("c", 39), false, "c", 40, 80, false},
-        {Bet("c", 81), false, "c", 40, 80, false},
-        {Bet("c", 60), true, "d", 30, 60, true},
+        {Bet("b", 21), false, "b", 10, 20, true},  {Bet("b", 20), true, "c", 20, 40, true},
+        {SeeCards{"c"}, true, "c", 40, 80, false}, {Bet("c", 39), false, "c", 40, 80, false},
+        {Bet("c", 81), false, "c", 40, 80, false}, {Bet("c", 60), true, "d", 30, 60, true},
         {Bet("d", 30), true, "a", 30, 60, true},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -328,8 +326,7 @@ TEST(TeenPattiTable, RevealedSeedRecomputesTheDeal) {
     Table t(Settings(), 99);
     t.Seat({"a", "b", "c"});
     t.Deal();
-    const std::vector<Hand> hands = {t.table.HandOf("b"), t.table.HandOf("c"),
-                                     t.table.HandOf("a")};
+    const std::vector<Hand> hands = {t.table.HandOf("b"), t.table.HandOf("c"), t.table.HandOf("a")};
     EXPECT_TRUE(t.Do(PlaceBet{"b", 0, true, false, false}));
     EXPECT_TRUE(t.Do(PlaceBet{"c", 0, true, false, false}));
     auto revealed = t.Last<SeedRevealed>();

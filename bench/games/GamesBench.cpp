@@ -1,0 +1,119 @@
+// Ranking all three-card hands against sorting plain integers, and audited bot games against
+// the bare cost of a verifiable shuffle and deal.
+#include "audit/RummySimulation.h"
+#include "audit/TeenPattiSimulation.h"
+#include "cards/DealingShoe.h"
+#include "teenpatti/HandRanker.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <random>
+
+using namespace server::games;
+
+namespace {
+
+std::vector<Hand> AllHands() {
+    Hand deck = OrderedDeck(1);
+    std::vector<Hand> hands;
+    for (size_t i = 0; i < deck.size(); ++i)
+        for (size_t j = i + 1; j < deck.size(); ++j)
+            for (size_t k = j + 1; k < deck.size(); ++k)
+                hands.push_back({deck[i], deck[j], deck[k]});
+    std::shuffle(hands.begin(), hands.end(), std::mt19937(1));
+    return hands;
+}
+
+// Baseline: sorting 22,100 integers.
+void SortInts(benchmark::State& state) {
+    std::vector<std::uint32_t> values(22100);
+    std::mt19937 random(1);
+    for (auto& v : values)
+        v = random();
+    for (auto _ : state) {
+        auto copy = values;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(SortInts)->Unit(benchmark::kMillisecond);
+
+// Every hand valued once, then ordered by value.
+void RankAllHands(benchmark::State& state) {
+    const auto hands = AllHands();
+    const HandRanker ranker(VariationType(state.range(0)));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(hands.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < hands.size(); ++i)
+            ranked[i] = {ranker.Value(hands[i]).score, std::uint32_t(i)};
+        std::sort(ranked.begin(), ranked.end());
+        benchmark::DoNotOptimize(ranked.data());
+    }
+}
+BENCHMARK(RankAllHands)
+    ->Arg(int(VariationType::None))
+    ->Arg(int(VariationType::Muflis))
+    ->Arg(int(VariationType::AK47))
+    ->Unit(benchmark::kMillisecond);
+
+// Sorting with the comparator, valuing both hands at every comparison.
+void RankAllHandsByComparator(benchmark::State& state) {
+    const auto hands = AllHands();
+    const HandRanker ranker;
+    for (auto _ : state) {
+        auto copy = hands;
+        std::sort(copy.begin(), copy.end(),
+                  [&](const Hand& a, const Hand& b) { return ranker.Compare(a, b) < 0; });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(RankAllHandsByComparator)->Unit(benchmark::kMillisecond);
+
+// Baseline for the games: a fresh seed, its commitment, a shuffle and a deal of six hands.
+void ShuffleAndDeal(benchmark::State& state) {
+    for (auto _ : state) {
+        const ShuffleSeed seed = ShuffleSeed::Fresh();
+        DealingShoe shoe(OrderedDeck(int(state.range(0))), seed);
+        benchmark::DoNotOptimize(seed.Commitment());
+        for (int i = 0; i < 18; ++i)
+            benchmark::DoNotOptimize(shoe.Draw());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ShuffleAndDeal)->Arg(1)->Arg(2);
+
+void TeenPattiBotHands(benchmark::State& state) {
+    const long hands = 2000;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        TeenPattiSimulation::Options options;
+        options.players = int(state.range(0));
+        options.randomRate = 0;
+        options.seed = seed++;
+        auto report = TeenPattiSimulation(options).Run(hands);
+        if (!report.violations.empty())
+            state.SkipWithError(report.violations.front().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * hands);
+}
+BENCHMARK(TeenPattiBotHands)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void RummyBotGames(benchmark::State& state) {
+    const long games = 50;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        RummySimulation::Options options;
+        options.players = int(state.range(0));
+        options.randomRate = 0;
+        options.seed = seed++;
+        auto report = RummySimulation(options).Run(games);
+        if (!report.violations.empty())
+            state.SkipWithError(report.violations.front().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * games);
+}
+BENCHMARK(RummyBotGames)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
