@@ -85,6 +85,7 @@ void Move(Vector2 position, GameObject* hovered) {
     d.delta = position - s.pointer;
     d.position = position;
     d.hovered = hovered;
+    s.hovered = hovered;
     s.pointer = position;
     if (!s.pressed)
         return;
@@ -278,6 +279,15 @@ void InputModule::TypeInto(InputField* field, std::string_view utf8, bool submit
     field->Type(utf8);
     if (submit)
         field->Submit();
+}
+
+GameObject* InputModule::pressedObject() {
+    const InputState& s = World::current().input;
+    return s.pressed ? s.pressHit.get() : nullptr;
+}
+
+GameObject* InputModule::hoveredObject() {
+    return World::current().input.hovered.get();
 }
 
 InputField* InputModule::focusedField() {

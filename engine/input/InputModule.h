@@ -49,6 +49,11 @@ public:
     // Focuses the field, types the text, and with `submit` presses Return (end edit).
     static void TypeInto(InputField* field, std::string_view utf8, bool submit = true);
 
+    // The object the pointer pressed (the hit) while a press lasts, for drawing a pressed look.
+    static GameObject* pressedObject();
+    // The object under the pointer at its last move, if any.
+    static GameObject* hoveredObject();
+
     // The input field that receives text, if any.
     static InputField* focusedField();
     static void Focus(InputField* field);

@@ -25,6 +25,7 @@ struct InputState {
     bool pressed = false;
     bool dragging = false;
     Ref<GameObject> pressHit;
+    Ref<GameObject> hovered;
     Ref<GameObject> clickTarget;
     Ref<GameObject> downTarget;
     Ref<GameObject> dragTarget;

@@ -187,7 +187,10 @@ TEST_F(InputTest, SmallMovementIsAClickNotADrag) {
     auto sub = button->onClick.Subscribe([&] { ++clicks; });
     InputModule::PointerDown({400, 300});
     InputModule::PointerMove({404, 302});
+    EXPECT_EQ(InputModule::pressedObject(), card);
+    EXPECT_EQ(InputModule::hoveredObject(), card);
     InputModule::PointerUp({404, 302});
+    EXPECT_EQ(InputModule::pressedObject(), nullptr);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(clicks, 1);
 }
