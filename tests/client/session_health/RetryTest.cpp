@@ -1,0 +1,99 @@
+#include "HealthFixture.h"
+#include "client/session/ConnectionRetry.h"
+#include "client/session/DisconnectionHandler.h"
+#include "client/session/SFS.h"
+#include "client/ui/Warning.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+#include "realtime/Room.h"
+
+namespace client {
+namespace {
+
+// A table view's retry pop-up over a game server that goes away and comes back.
+class RetryTest : public HealthFixture {
+protected:
+    RetryTest() {
+        auto* screen = engine::GameObject::Create("Table");
+        popup = engine::GameObject::Create("retryPopup", screen);
+        popup->SetActive(false);
+        retry = screen->AddComponent<ConnectionRetry>();
+        retry->retryPopup = popup;
+        retry->rejoin = ConnectionRetry::Rejoin::TableRoom;
+        retry->roomName = "Table1";
+        screen->AddComponent<DisconnectionHandler>();
+        auto* warning = engine::GameObject::Create("Warning");
+        auto* box = warning->AddComponent<Warning>();
+        box->obj = engine::GameObject::Create("panel", warning);
+        box->obj->SetActive(false);
+        box->messageText =
+            engine::GameObject::Create("text", box->obj.get())->AddComponent<engine::Label>();
+        warningBox = box;
+    }
+
+    // Signs in, joins the table, then the server goes away under the running client.
+    void LoseTheServer() {
+        CreateRoom("cardroomZone", "Table1");
+        LoginAs("asha");
+        bool joined = false;
+        SFS::JoinRoom("Table1", [&](RoomPtr) { joined = true; });
+        ASSERT_TRUE(WaitUntil([&] { return joined; }));
+        StopGameServer();
+        ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }))
+            << "ConnectionToServerLost shows the retry pop-up";
+        EXPECT_FALSE(SFS::connected());
+        EXPECT_TRUE(Logged("DisconnectionHandler: not connected"));
+    }
+
+    // Retry with the server back: the old host goes, and a second later the client reconnects.
+    void RetryWithTheServerBack() {
+        engine::GameObject* oldHost = engine::GameObject::Find("SFS");
+        ASSERT_NE(oldHost, nullptr);
+        retry->OnRetryClick();
+        ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }))
+            << "the probe answers and the session host is destroyed";
+        AdvanceSeconds(1.0);
+        ASSERT_TRUE(WaitUntil([] { return SFS::loggedIn(); }));
+        EXPECT_TRUE(Logged("connected"));
+        EXPECT_EQ(SFS::currentZone(), "cardroomZone");
+        EXPECT_EQ(SFS::loggedInUsername(), "asha");
+    }
+
+    engine::GameObject* popup = nullptr;
+    ConnectionRetry* retry = nullptr;
+    engine::Ref<Warning> warningBox;
+};
+
+TEST_F(RetryTest, RetryWithoutNetworkShowsThePopupAgainAndLeavesTheHostAlone) {
+    LoseTheServer();
+    StopHttp();
+    const engine::Ref<SFS> host = SFS::SFSObj;
+    ASSERT_TRUE(host);
+    retry->OnRetryClick();
+    EXPECT_FALSE(popup->activeSelf());
+    ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+    EXPECT_TRUE(host) << "the session host is untouched";
+    EXPECT_EQ(engine::GameObject::Find("SFS"), host->gameObject());
+    EXPECT_FALSE(SFS::connected());
+}
+
+TEST_F(RetryTest, RetryAfterTheServerRestartsLogsInAndRejoinsTheTable) {
+    LoseTheServer();
+    StartGameServer();
+    CreateRoom("cardroomZone", "Table1");
+    RetryWithTheServerBack();
+    ASSERT_TRUE(WaitUntil([] { return SFS::currentRoom() != nullptr; }));
+    EXPECT_EQ(SFS::currentRoom()->name(), "Table1");
+    EXPECT_FALSE(popup->activeSelf());
+}
+
+TEST_F(RetryTest, ATableThatIsGoneAfterTheRestartShowsGameOver) {
+    LoseTheServer();
+    StartGameServer();
+    RetryWithTheServerBack();
+    ASSERT_TRUE(WaitUntil([&] { return warningBox->obj->activeSelf(); }));
+    EXPECT_EQ(warningBox->messageText->text, ConnectionRetry::kGameOver);
+}
+
+} // namespace
+} // namespace client
