@@ -23,7 +23,10 @@ void Component::enabled(bool value) {
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
-    if (!active_) {
+    // Awake may start routines too: the component becomes active right after it.
+    const bool aboutToBeActive =
+        enabled_ && awoken_ && !destroying_ && gameObject_->activeInHierarchy();
+    if (!active_ && !aboutToBeActive) {
         Debug::LogError("Coroutine couldn't be started because '" + name() +
                         "' is not active and enabled");
         return {};

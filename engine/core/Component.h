@@ -34,7 +34,8 @@ public:
 
     // Runs the routine's first step at once; later steps on the frame loop. The routine belongs
     // to this component and is destroyed when the component stops being active and enabled.
-    // Starting on an inactive component logs an error and returns an empty handle.
+    // Allowed from Awake of a component about to be enabled; on an inactive or disabled
+    // component it logs an error and returns an empty handle.
     Coroutine StartCoroutine(Routine routine);
     // Destroys the routine (its locals' destructors run); does nothing if it already ended.
     void StopCoroutine(const Coroutine& routine);

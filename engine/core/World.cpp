@@ -279,6 +279,7 @@ bool World::RunDestroyHooks(GameObject* go) {
             for (int i = 0; i < o->componentCount(); ++i) {
                 Component* c = o->GetComponentAt(i);
                 c->destroying_ = true;
+                World::current().scheduler.StopAll(c);
                 if (c->awoken_)
                     Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
@@ -312,6 +313,7 @@ void World::DestroyComponentNow(Component* c) {
     Ref<Component> ref(c);
     c->destroying_ = true;
     RefreshComponent(c);
+    scheduler.StopAll(c);
     if (!ref)
         return;
     if (c->awoken_)

@@ -36,6 +36,19 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     allowSwitchOff = saved;
 }
 
+void ToggleGroup::EnsureValidState() {
+    std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
+    if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty()) {
+        toggles_.front()->isOn_ = true;
+        toggles_.front()->onValueChanged.Invoke(true);
+    }
+    std::vector<Toggle*> on = ActiveToggles();
+    for (std::size_t i = 1; i < on.size(); ++i) {
+        on[i]->isOn_ = false;
+        on[i]->onValueChanged.Invoke(false);
+    }
+}
+
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
     std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
     if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(toggle)) == toggles_.end())

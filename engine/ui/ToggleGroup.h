@@ -23,7 +23,13 @@ public:
     void RegisterToggle(Toggle* toggle);
     void UnregisterToggle(Toggle* toggle);
 
+protected:
+    // A group built with no toggle on, or several, is put right: the first stays on.
+    void OnEnable() override { EnsureValidState(); }
+    void Start() override { EnsureValidState(); }
+
 private:
+    void EnsureValidState();
     std::vector<Ref<Toggle>> toggles_;
 };
 

@@ -214,6 +214,20 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(RoutineTest, AwakeMayStartARoutine) {
+    struct Starter : Component {
+        bool ticked = false;
+        Routine Tick() {
+            co_await NextFrame{};
+            ticked = true;
+        }
+        void Awake() override { StartCoroutine(Tick()); }
+    };
+    auto* s = GameObject::Create("starter")->AddComponent<Starter>();
+    StepFrames(1);
+    EXPECT_TRUE(s->ticked);
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveComponentIsRefused) {
     host->gameObject()->SetActive(false);
     bool ran = false;

@@ -1,3 +1,4 @@
+#include "engine/core/BuildScope.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputModule.h"
@@ -62,6 +63,25 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
     group->allowSwitchOff = true;
     Click(b->gameObject());
     EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(WidgetTest, ToggleGroupBuiltWithSeveralOnKeepsTheFirst) {
+    ToggleGroup* group;
+    Toggle* a;
+    Toggle* b;
+    {
+        BuildScope scope;
+        group = canvas->AddComponent<ToggleGroup>();
+        a = Widget<Toggle>("a");
+        b = Widget<Toggle>("b");
+        a->group(group);
+        b->group(group);
+        a->isOn(true);
+        b->isOn(true);
+    }
+    StepFrames(1);
+    EXPECT_TRUE(a->isOn());
+    EXPECT_FALSE(b->isOn());
 }
 
 TEST_F(WidgetTest, SliderClampsRoundsAndRaisesOnlyOnChange) {
