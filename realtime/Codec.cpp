@@ -14,14 +14,6 @@ namespace {
 
 // ---- primitives ----
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(value | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
 std::uint64_t ZigZag(std::int64_t value) {
     return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
 }
@@ -30,78 +22,129 @@ std::int64_t UnZigZag(std::uint64_t value) {
     return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
 
-template <class T> void PutFixed(std::vector<std::uint8_t>& out, T value) {
-    std::uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) {
-        for (std::size_t i = 0; i < sizeof(T) / 2; ++i) {
-            std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
+// Appends to a byte vector through a raw pointer, growing it geometrically; Finish trims it.
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), pos_(out.size()) {}
+    ~Writer() { out_.resize(pos_); }
+
+    std::uint8_t* Room(std::size_t count) {
+        if (pos_ + count > out_.size()) {
+            out_.resize(std::max(pos_ + count, out_.size() * 2 + 64));
         }
+        return out_.data() + pos_;
     }
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
+    void Byte(std::uint8_t value) {
+        *Room(1) = value;
+        ++pos_;
+    }
+    void Varint(std::uint64_t value) {
+        std::uint8_t* p = Room(10);
+        std::size_t n = 0;
+        while (value >= 0x80) {
+            p[n++] = static_cast<std::uint8_t>(value | 0x80);
+            value >>= 7;
+        }
+        p[n++] = static_cast<std::uint8_t>(value);
+        pos_ += n;
+    }
+    void Bytes(const void* data, std::size_t count) {
+        std::uint8_t* p = Room(count);
+        // Keys and most texts are short; a loop beats a call to memcpy for them.
+        if (count <= 16) {
+            const auto* from = static_cast<const std::uint8_t*>(data);
+            for (std::size_t i = 0; i < count; ++i) {
+                p[i] = from[i];
+            }
+        } else {
+            std::memcpy(p, data, count);
+        }
+        pos_ += count;
+    }
+    template <class T> void Fixed(T value) {
+        std::uint8_t bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big) {
+            for (std::size_t i = 0; i < sizeof(T) / 2; ++i) {
+                std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
+            }
+        }
+        Bytes(bytes, sizeof(T));
+    }
+    void Skip(std::size_t count) { pos_ += count; }
+    void Text(const std::string& text) {
+        Varint(text.size());
+        Bytes(text.data(), text.size());
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    std::size_t pos_;
+};
 
 // ---- encoder ----
 
-void EncodeValue(const DataValue& value, std::vector<std::uint8_t>& out);
+void EncodeValue(const DataValue& value, Writer& out);
 
-void EncodeObjectBody(const DataObject& object, std::vector<std::uint8_t>& out) {
-    PutVarint(out, object.size());
+void EncodeObjectBody(const DataObject& object, Writer& out) {
+    out.Varint(object.size());
     for (const auto& [key, value] : object) {
-        PutVarint(out, key.size());
-        out.insert(out.end(), key.begin(), key.end());
+        out.Text(key);
         EncodeValue(value, out);
     }
 }
 
-void EncodeString(const std::string& text, std::vector<std::uint8_t>& out) {
-    PutVarint(out, text.size());
-    out.insert(out.end(), text.begin(), text.end());
-}
-
-void EncodeValue(const DataValue& value, std::vector<std::uint8_t>& out) {
-    out.push_back(static_cast<std::uint8_t>(value.kind()));
+void EncodeValue(const DataValue& value, Writer& out) {
+    out.Byte(static_cast<std::uint8_t>(value.kind()));
     std::visit(
         [&out](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate>) {
             } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t>) {
-                out.push_back(static_cast<std::uint8_t>(v));
+                out.Byte(static_cast<std::uint8_t>(v));
             } else if constexpr (std::is_same_v<T, std::int16_t> ||
                                  std::is_same_v<T, std::int32_t> ||
                                  std::is_same_v<T, std::int64_t>) {
-                PutVarint(out, ZigZag(v));
+                out.Varint(ZigZag(v));
             } else if constexpr (std::is_floating_point_v<T>) {
-                PutFixed(out, v);
+                out.Fixed(v);
             } else if constexpr (std::is_same_v<T, std::string>) {
-                EncodeString(v, out);
+                out.Text(v);
             } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
-                PutVarint(out, v.size());
-                for (bool b : v) {
-                    out.push_back(b ? 1 : 0);
+                out.Varint(v.size());
+                std::uint8_t* p = out.Room(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    p[i] = v[i] ? 1 : 0;
                 }
+                out.Skip(v.size());
             } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
-                PutVarint(out, v.size());
-                out.insert(out.end(), v.begin(), v.end());
+                out.Varint(v.size());
+                out.Bytes(v.data(), v.size());
             } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-                PutVarint(out, v.size());
+                out.Varint(v.size());
                 for (const auto& s : v) {
-                    EncodeString(s, out);
+                    out.Text(s);
                 }
             } else if constexpr (std::is_same_v<T, std::shared_ptr<const DataObject>>) {
                 EncodeObjectBody(*v, out);
             } else if constexpr (std::is_same_v<T, std::shared_ptr<const DataArray>>) {
-                PutVarint(out, v->size());
+                out.Varint(v->size());
                 for (const auto& element : *v) {
                     EncodeValue(element, out);
                 }
             } else {
-                PutVarint(out, v.size());
-                for (auto element : v) {
-                    if constexpr (std::is_floating_point_v<decltype(element)>) {
-                        PutFixed(out, element);
-                    } else {
-                        PutVarint(out, ZigZag(element));
+                out.Varint(v.size());
+                using Element = typename T::value_type;
+                if constexpr (std::is_floating_point_v<Element> &&
+                              std::endian::native == std::endian::little) {
+                    out.Bytes(v.data(), v.size() * sizeof(Element));
+                } else {
+                    for (auto element : v) {
+                        if constexpr (std::is_floating_point_v<Element>) {
+                            out.Fixed(element);
+                        } else {
+                            out.Varint(ZigZag(element));
+                        }
                     }
                 }
             }
@@ -137,9 +180,13 @@ public:
     }
 
     bool Varint(std::uint64_t& out, int maxBytes) {
+        if (pos_ < size_ && data_[pos_] < 0x80) {
+            out = data_[pos_++];
+            return true;
+        }
         out = 0;
         for (int i = 0; i < maxBytes; ++i) {
-            std::uint8_t byte;
+            std::uint8_t byte = 0;
             if (!Byte(byte)) {
                 return false;
             }
@@ -214,7 +261,7 @@ public:
         if (limits_.validateUtf8 && !IsValidUtf8(std::string_view(begin, length))) {
             return Fail(DecodeErrorCode::BadUtf8, "invalid UTF-8");
         }
-        out.assign(begin, length);
+        out = std::string(begin, static_cast<std::size_t>(length));
         pos_ += length;
         return true;
     }
@@ -228,13 +275,12 @@ private:
         if (!Count(count, 1)) {
             return false;
         }
-        std::vector<T> values(count);
+        auto& values = out.mutableVariant().template emplace<std::vector<T>>(count);
         for (auto& v : values) {
             if (!Signed(v)) {
                 return false;
             }
         }
-        out = DataValue(DataValue::Variant(std::move(values)));
         return true;
     }
 
@@ -243,11 +289,15 @@ private:
         if (!Count(count, sizeof(T))) {
             return false;
         }
-        std::vector<T> values(count);
-        for (auto& v : values) {
-            Fixed(v);
+        auto& values = out.mutableVariant().template emplace<std::vector<T>>(count);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(values.data(), data_ + pos_, count * sizeof(T));
+            pos_ += count * sizeof(T);
+        } else {
+            for (auto& v : values) {
+                Fixed(v);
+            }
         }
-        out = DataValue(DataValue::Variant(std::move(values)));
         return true;
     }
 
@@ -268,26 +318,35 @@ bool Reader::Object(DataObject& out, int depth) {
         return false;
     }
     out.Reserve(count);
+    // A cheap filter in front of the duplicate search: most keys differ in length or ends.
+    std::uint64_t seen = 0;
     for (std::size_t i = 0; i < count; ++i) {
         std::string key;
-        DataValue value;
         if (!Text(key, limits_.maxKeyBytes)) {
             return false;
         }
-        std::size_t keyEnd = pos_;
-        if (!Value(value, depth)) {
-            return false;
-        }
-        if (!out.TryInsert(std::move(key), std::move(value))) {
-            pos_ = keyEnd;
+        const std::uint64_t bit = std::uint64_t{1}
+                                  << ((key.size() * 7 +
+                                       (key.empty() ? 0 : key.front() * 3 + key.back())) &
+                                      63);
+        if ((seen & bit) && out.ContainsKey(key)) {
             return Fail(DecodeErrorCode::DuplicateKey, "duplicate key");
+        }
+        seen |= bit;
+        if (!Value(out.AppendNew(std::move(key)), depth)) {
+            return false;
         }
     }
     return true;
 }
 
+template <class T, class... Args> bool Store(DataValue& out, Args&&... args) {
+    out.mutableVariant().template emplace<T>(std::forward<Args>(args)...);
+    return true;
+}
+
 bool Reader::Value(DataValue& out, int depth) {
-    std::uint8_t tag;
+    std::uint8_t tag = 0;
     if (!Byte(tag)) {
         return false;
     }
@@ -297,10 +356,9 @@ bool Reader::Value(DataValue& out, int depth) {
     }
     switch (static_cast<DataKind>(tag)) {
     case DataKind::Null:
-        out = DataValue();
         return true;
     case DataKind::Bool: {
-        std::uint8_t b;
+        std::uint8_t b = 0;
         if (!Byte(b)) {
             return false;
         }
@@ -308,57 +366,48 @@ bool Reader::Value(DataValue& out, int depth) {
             --pos_;
             return Fail(DecodeErrorCode::BadBool, "bool byte is neither 0 nor 1");
         }
-        out = DataValue(DataValue::Variant(b == 1));
-        return true;
+        return Store<bool>(out, b == 1);
     }
     case DataKind::Byte: {
-        std::uint8_t b;
-        if (!Byte(b)) {
-            return false;
-        }
-        out = DataValue(DataValue::Variant(b));
-        return true;
+        std::uint8_t b = 0;
+        return Byte(b) && Store<std::uint8_t>(out, b);
     }
     case DataKind::Short: {
-        std::int16_t v;
-        return Signed(v) && (out = DataValue(DataValue::Variant(v)), true);
+        std::int16_t v = 0;
+        return Signed(v) && Store<std::int16_t>(out, v);
     }
     case DataKind::Int: {
-        std::int32_t v;
-        return Signed(v) && (out = DataValue(DataValue::Variant(v)), true);
+        std::int32_t v = 0;
+        return Signed(v) && Store<std::int32_t>(out, v);
     }
     case DataKind::Long: {
-        std::int64_t v;
-        return Signed(v) && (out = DataValue(DataValue::Variant(v)), true);
+        std::int64_t v = 0;
+        return Signed(v) && Store<std::int64_t>(out, v);
     }
     case DataKind::Float: {
-        float v;
-        return Fixed(v) && (out = DataValue(DataValue::Variant(v)), true);
+        float v = 0;
+        return Fixed(v) && Store<float>(out, v);
     }
     case DataKind::Double: {
-        double v;
-        return Fixed(v) && (out = DataValue(DataValue::Variant(v)), true);
+        double v = 0;
+        return Fixed(v) && Store<double>(out, v);
     }
-    case DataKind::UtfString: {
-        std::string text;
-        return Text(text, SIZE_MAX) && (out = DataValue(DataValue::Variant(std::move(text))), true);
-    }
+    case DataKind::UtfString:
+        return Text(out.mutableVariant().emplace<std::string>(), SIZE_MAX);
     case DataKind::BoolArray: {
         std::size_t count;
         if (!Count(count, 1)) {
             return false;
         }
-        std::vector<bool> values(count);
+        auto& values = out.mutableVariant().emplace<std::vector<bool>>(count);
         for (std::size_t i = 0; i < count; ++i) {
-            std::uint8_t b;
-            Byte(b);
+            const std::uint8_t b = data_[pos_];
             if (b > 1) {
-                --pos_;
                 return Fail(DecodeErrorCode::BadBool, "bool byte is neither 0 nor 1");
             }
             values[i] = b == 1;
+            ++pos_;
         }
-        out = DataValue(DataValue::Variant(std::move(values)));
         return true;
     }
     case DataKind::ByteArray: {
@@ -366,9 +415,8 @@ bool Reader::Value(DataValue& out, int depth) {
         if (!Count(count, 1)) {
             return false;
         }
-        std::vector<std::uint8_t> values(data_ + pos_, data_ + pos_ + count);
+        Store<std::vector<std::uint8_t>>(out, data_ + pos_, data_ + pos_ + count);
         pos_ += count;
-        out = DataValue(DataValue::Variant(std::move(values)));
         return true;
     }
     case DataKind::ShortArray:
@@ -386,13 +434,12 @@ bool Reader::Value(DataValue& out, int depth) {
         if (!Count(count, 1)) {
             return false;
         }
-        std::vector<std::string> values(count);
+        auto& values = out.mutableVariant().emplace<std::vector<std::string>>(count);
         for (auto& text : values) {
             if (!Text(text, SIZE_MAX)) {
                 return false;
             }
         }
-        out = DataValue(DataValue::Variant(std::move(values)));
         return true;
     }
     case DataKind::DataObject: {
@@ -400,8 +447,8 @@ bool Reader::Value(DataValue& out, int depth) {
         if (!Object(nested, depth + 1)) {
             return false;
         }
-        out = DataValue(std::move(nested));
-        return true;
+        return Store<std::shared_ptr<const DataObject>>(
+            out, std::make_shared<const DataObject>(std::move(nested)));
     }
     case DataKind::DataArray: {
         if (depth + 1 > limits_.maxDepth) {
@@ -421,8 +468,8 @@ bool Reader::Value(DataValue& out, int depth) {
             }
             array.Add(std::move(element));
         }
-        out = DataValue(std::move(array));
-        return true;
+        return Store<std::shared_ptr<const DataArray>>(
+            out, std::make_shared<const DataArray>(std::move(array)));
     }
     }
     return Fail(DecodeErrorCode::UnknownKind, "unknown value kind");
@@ -431,7 +478,8 @@ bool Reader::Value(DataValue& out, int depth) {
 } // namespace
 
 void EncodeTo(const DataObject& object, std::vector<std::uint8_t>& out) {
-    EncodeObjectBody(object, out);
+    Writer writer(out);
+    EncodeObjectBody(object, writer);
 }
 
 std::vector<std::uint8_t> Encode(const DataObject& object) {

@@ -61,13 +61,18 @@ bool DataObject::TryInsert(std::string key, DataValue value) {
     if (index_.empty() ? IndexOf(key) >= 0 : index_.contains(key)) {
         return false;
     }
-    entries_.emplace_back(std::move(key), std::move(value));
+    AppendNew(std::move(key)) = std::move(value);
+    return true;
+}
+
+DataValue& DataObject::AppendNew(std::string key) {
+    entries_.emplace_back(std::move(key), DataValue());
     if (!index_.empty()) {
         index_.emplace(entries_.back().first, entries_.size() - 1);
     } else if (entries_.size() > kIndexThreshold) {
         RebuildIndex();
     }
-    return true;
+    return entries_.back().second;
 }
 
 bool DataObject::Remove(std::string_view key) {

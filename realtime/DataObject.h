@@ -49,6 +49,8 @@ public:
     void Put(std::string key, DataValue value);
     // Adds a new key; returns false (and changes nothing) when the key is already present.
     bool TryInsert(std::string key, DataValue value);
+    // Appends a null value under a key the caller knows to be new, and returns it to be filled.
+    DataValue& AppendNew(std::string key);
 
     bool GetBool(std::string_view key) const;
     std::uint8_t GetByte(std::string_view key) const;

@@ -40,6 +40,8 @@ public:
     std::shared_ptr<const DataObject> ObjectPtr() const;
 
     const Variant& variant() const { return value_; }
+    // In-place access for the decoder, which builds values where they are stored.
+    Variant& mutableVariant() { return value_; }
 
     // Text of a scalar value ("true", "42", "1.5", the string itself); for a collection the
     // elements' texts joined by ", " in brackets; a nested object as its one-line dump.

@@ -1,0 +1,122 @@
+// Encode + decode of a six-seat table state ("i"), against msgpack-cxx packing and unpacking
+// the same data, in one run; prints the time ratios (target: at most 1.0). Two baselines: msgpack
+// unpacked into its generic object only, and unpacked and converted into the typed record, which
+// is what a reader of "i" ends up with (our decode gives a typed, queryable object directly).
+#include "realtime/Codec.h"
+
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <map>
+#include <msgpack.hpp>
+
+namespace {
+
+// Member names are the keys of "i", so that msgpack's map adaptor writes the same map.
+struct TableState {
+    std::vector<std::string> u{"alice", "", "bob_the_builder", "carol", "", "dev1234"};
+    std::vector<double> a{1500.0, 0.0, 220.5, 98000.0, 0.0, 10.0};
+    std::vector<bool> p{true, false, true, true, false, true};
+    std::vector<double> balance{25000.0, 0.0, 1200.75, 500000.0, 0.0, 64.0};
+    std::vector<bool> sitOut{false, false, true, false, false, false};
+    std::vector<bool> isFolded{false, false, false, true, false, false};
+    int bootAmount = 100, noOfBlind = 4, maxChaal = 12800, maxPot = 102400;
+    bool isPrivate = true, isGameStarted = true;
+    std::string gameCode = "PX7Q2K", type = "NoLimit";
+    int minBuyIn = 1000, maxBuyIn = 50000, totalPlayer = 6;
+    bool gps = false, ip = true;
+    MSGPACK_DEFINE_MAP(u, a, p, balance, sitOut, isFolded, bootAmount, noOfBlind, maxChaal, maxPot,
+                       isPrivate, isGameStarted, gameCode, type, minBuyIn, maxBuyIn, totalPlayer,
+                       gps, ip);
+};
+
+realtime::DataObject ToDataObject(const TableState& s) {
+    realtime::DataObject o;
+    o.PutUtfStringArray("u", s.u);
+    o.PutDoubleArray("a", s.a);
+    o.PutBoolArray("p", s.p);
+    o.PutDoubleArray("balance", s.balance);
+    o.PutBoolArray("sitOut", s.sitOut);
+    o.PutBoolArray("isFolded", s.isFolded);
+    o.PutInt("bootAmount", s.bootAmount);
+    o.PutInt("noOfBlind", s.noOfBlind);
+    o.PutInt("maxChaal", s.maxChaal);
+    o.PutInt("maxPot", s.maxPot);
+    o.PutBool("isPrivate", s.isPrivate);
+    o.PutBool("isGameStarted", s.isGameStarted);
+    o.PutUtfString("gameCode", s.gameCode);
+    o.PutUtfString("type", s.type);
+    o.PutInt("minBuyIn", s.minBuyIn);
+    o.PutInt("maxBuyIn", s.maxBuyIn);
+    o.PutInt("totalPlayer", s.totalPlayer);
+    o.PutBool("gps", s.gps);
+    o.PutBool("ip", s.ip);
+    return o;
+}
+
+void BM_DataObjectEncodeDecode(benchmark::State& state) {
+    const auto object = ToDataObject(TableState{});
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        realtime::EncodeTo(object, bytes);
+        auto decoded = realtime::Decode(bytes);
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DataObjectEncodeDecode);
+
+void BM_MsgpackEncodeDecode(benchmark::State& state) {
+    const TableState table;
+    msgpack::sbuffer buffer;
+    for (auto _ : state) {
+        buffer.clear();
+        msgpack::pack(buffer, table);
+        auto handle = msgpack::unpack(buffer.data(), buffer.size());
+        benchmark::DoNotOptimize(handle);
+    }
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_MsgpackEncodeDecode);
+
+void BM_MsgpackEncodeDecodeToRecord(benchmark::State& state) {
+    const TableState table;
+    msgpack::sbuffer buffer;
+    for (auto _ : state) {
+        buffer.clear();
+        msgpack::pack(buffer, table);
+        auto handle = msgpack::unpack(buffer.data(), buffer.size());
+        TableState decoded;
+        handle.get().convert(decoded);
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+BENCHMARK(BM_MsgpackEncodeDecodeToRecord);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.times["BM_DataObjectEncodeDecode"];
+    for (const char* baseline : {"BM_MsgpackEncodeDecode", "BM_MsgpackEncodeDecodeToRecord"}) {
+        if (ours > 0 && reporter.times[baseline] > 0) {
+            std::cout << "ratio BM_DataObjectEncodeDecode / " << baseline << " = "
+                      << ours / reporter.times[baseline] << " (target <= 1.0)" << std::endl;
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,241 @@
+// One server, many clients each sending requests at a fixed rate: latency percentiles, and a
+// check that every response arrives, in order. Compared with one client alone on the same
+// server (the unloaded round trip). Loopback only; bounded in time.
+// Usage: bench_server_load [--clients N] [--rate PER_SECOND] [--seconds S] [--threads T]
+#include "realtime/Client.h"
+#include "realtime/NetworkThread.h"
+#include "server/core/Server.h"
+#include "server/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int clients = 1000;
+    int rate = 10;
+    int seconds = 30;
+    int threads = 8;
+};
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const int value = std::stoi(argv[i + 1]);
+        if (name == "--clients") {
+            options.clients = value;
+        } else if (name == "--rate") {
+            options.rate = value;
+        } else if (name == "--seconds") {
+            options.seconds = value;
+        } else if (name == "--threads") {
+            options.threads = value;
+        }
+    }
+    return options;
+}
+
+void RaiseFileLimit(std::size_t needed) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < needed) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, needed);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+std::int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// One load client: its sequence of requests and what came back.
+struct Peer {
+    std::unique_ptr<realtime::Client> client;
+    bool connected = false;
+    bool loggedIn = false;
+    std::int32_t sent = 0;
+    std::int32_t nextExpected = 0;
+    std::int64_t received = 0;
+    std::int64_t reordered = 0;
+    Clock::time_point nextSend;
+};
+
+double Percentile(std::vector<double>& values, double q) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
+
+bool PumpAll(std::vector<Peer>& peers, bool Peer::*flag, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        bool all = true;
+        for (auto& peer : peers) {
+            peer.client->ProcessEvents();
+            all = all && peer.*flag;
+        }
+        if (all) {
+            return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = Parse(argc, argv);
+    RaiseFileLimit(static_cast<std::size_t>(options.clients) * 2 + 256);
+
+    server::ServerConfig config;
+    config.port = 0;
+    config.maxConnectionsPerAddress = static_cast<std::size_t>(options.clients) + 10;
+    config.maxConnections = static_cast<std::size_t>(options.clients) + 10;
+    config.log = [](std::string_view) {};
+    server::Server gameServer(config);
+    gameServer.Run([](server::World& world) {
+        world.extensions().Register("cardroomZone", "", "echo",
+                                    [](server::World& w, const server::ExtensionRequest& r) {
+                                        w.SendExtensionResponse("echo", *r.params, r.user, nullptr);
+                                    });
+    });
+    const auto port = gameServer.Start().value();
+
+    std::vector<std::shared_ptr<realtime::NetworkThread>> threads;
+    for (int i = 0; i < options.threads; ++i) {
+        threads.push_back(std::make_shared<realtime::NetworkThread>());
+    }
+    std::vector<double> latencies;
+    latencies.reserve(static_cast<std::size_t>(options.clients) * options.rate * options.seconds);
+    bool measuring = false;
+    std::vector<Peer> peers(static_cast<std::size_t>(options.clients));
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        realtime::ClientOptions clientOptions;
+        clientOptions.network = threads[i % threads.size()];
+        auto& peer = peers[i];
+        peer.client = std::make_unique<realtime::Client>(clientOptions);
+        peer.client->AddEventListener(
+            realtime::ClientEventType::Connection,
+            [&peer](const realtime::ClientEvent& e) { peer.connected = e.success; });
+        peer.client->AddEventListener(
+            realtime::ClientEventType::Login,
+            [&peer](const realtime::ClientEvent&) { peer.loggedIn = true; });
+        peer.client->AddEventListener(
+            realtime::ClientEventType::ExtensionResponse, [&](const realtime::ClientEvent& e) {
+                const auto sequence = e.params->GetInt("seq");
+                if (sequence != peer.nextExpected) {
+                    ++peer.reordered;
+                }
+                peer.nextExpected = sequence + 1;
+                ++peer.received;
+                if (measuring) {
+                    latencies.push_back(static_cast<double>(NowNs() - e.params->GetLong("at")) /
+                                        1000.0);
+                }
+            });
+        peer.client->Connect("127.0.0.1", port);
+    }
+    if (!PumpAll(peers, &Peer::connected, std::chrono::seconds(60))) {
+        std::cerr << "not every client connected" << std::endl;
+        return 1;
+    }
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        peers[i].client->Login("cardroomZone", "load" + std::to_string(i));
+    }
+    if (!PumpAll(peers, &Peer::loggedIn, std::chrono::seconds(60))) {
+        std::cerr << "not every client logged in" << std::endl;
+        return 1;
+    }
+
+    auto send = [](Peer& peer) {
+        realtime::DataObject params;
+        params.PutInt("seq", peer.sent++);
+        params.PutLong("at", NowNs());
+        peer.client->SendExtensionRequest("echo", params);
+    };
+
+    // The unloaded baseline: one client, one request at a time.
+    std::vector<double> idle;
+    measuring = true;
+    for (int i = 0; i < 2000; ++i) {
+        Peer& peer = peers[0];
+        const auto before = latencies.size();
+        send(peer);
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (latencies.size() == before && Clock::now() < deadline) {
+            peer.client->ProcessEvents();
+        }
+    }
+    idle.swap(latencies);
+
+    // The load: every client sends `rate` requests a second, their phases spread evenly.
+    const auto period = std::chrono::nanoseconds(1'000'000'000LL / options.rate);
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        peers[i].nextSend = start + period * static_cast<long>(i) / static_cast<long>(peers.size());
+    }
+    const auto end = start + std::chrono::seconds(options.seconds);
+    std::int64_t sentDuringLoad = 0;
+    while (Clock::now() < end) {
+        const auto now = Clock::now();
+        for (auto& peer : peers) {
+            if (now >= peer.nextSend) {
+                send(peer);
+                ++sentDuringLoad;
+                peer.nextSend += period;
+            }
+            peer.client->ProcessEvents();
+        }
+    }
+    const auto drainUntil = Clock::now() + std::chrono::seconds(10);
+    auto outstanding = [&] {
+        std::int64_t missing = 0;
+        for (const auto& peer : peers) {
+            missing += peer.sent - peer.received;
+        }
+        return missing;
+    };
+    while (outstanding() > 0 && Clock::now() < drainUntil) {
+        for (auto& peer : peers) {
+            peer.client->ProcessEvents();
+        }
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+
+    std::int64_t reordered = 0;
+    for (const auto& peer : peers) {
+        reordered += peer.reordered;
+    }
+    const std::int64_t lost = outstanding();
+    const double idleP50 = Percentile(idle, 0.5);
+    const double p50 = Percentile(latencies, 0.5);
+    const double p99 = Percentile(latencies, 0.99);
+    std::cout << "clients " << options.clients << ", " << options.rate << " requests/s each, "
+              << options.seconds << " s, " << options.threads << " client network threads\n"
+              << "requests sent under load: " << sentDuringLoad << " ("
+              << static_cast<double>(sentDuringLoad) / elapsed << " per second)\n"
+              << "latency under load: p50 " << p50 << " us, p99 " << p99 << " us, max "
+              << (latencies.empty() ? 0 : latencies.back()) << " us\n"
+              << "unloaded single client: p50 " << idleP50 << " us\n"
+              << "ratio p50 under load / unloaded p50 = " << (idleP50 > 0 ? p50 / idleP50 : 0)
+              << "\n"
+              << "lost responses: " << lost << ", reordered responses: " << reordered << std::endl;
+    peers.clear();
+    gameServer.Stop();
+    return lost == 0 && reordered == 0 ? 0 : 1;
+}

@@ -1,0 +1,158 @@
+// Extension request -> server handler -> response on loopback, against a raw Asio echo of the
+// same bytes, in one run; prints p50 of both and their ratio (target: at most 1.5).
+#include "realtime/Client.h"
+#include "realtime/Frame.h"
+#include "realtime/Protocol.h"
+#include "server/core/Server.h"
+#include "server/core/World.h"
+
+#include <algorithm>
+#include <asio.hpp>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::map<std::string, std::vector<double>> samples;
+
+realtime::DataObject Params() {
+    realtime::DataObject params;
+    params.PutInt("seat", 3);
+    params.PutDouble("amount", 200.0);
+    params.PutUtfString("action", "chaal");
+    return params;
+}
+
+// The bytes of the request the client sends, so the echo moves exactly as much data.
+std::vector<std::uint8_t> RequestFrame() {
+    realtime::DataObject message;
+    message.PutInt(realtime::key::type,
+                   static_cast<std::int32_t>(realtime::MessageType::ExtensionRequest));
+    message.PutUtfString(realtime::key::command, "bp");
+    message.PutDataObject(realtime::key::params, Params());
+    std::vector<std::uint8_t> frame;
+    realtime::AppendFrame(message, frame);
+    return frame;
+}
+
+void BM_ExtensionRoundTrip(benchmark::State& state) {
+    server::ServerConfig config;
+    config.port = 0;
+    config.log = [](std::string_view) {};
+    server::Server gameServer(config);
+    gameServer.Run([](server::World& world) {
+        world.extensions().Register("cardroomZone", "", "bp",
+                                    [](server::World& w, const server::ExtensionRequest& r) {
+                                        w.SendExtensionResponse("bp", *r.params, r.user, nullptr);
+                                    });
+    });
+    const auto port = gameServer.Start().value();
+    realtime::Client client;
+    bool connected = false, loggedIn = false, answered = false;
+    client.AddEventListener(realtime::ClientEventType::Connection,
+                            [&](const realtime::ClientEvent& e) { connected = e.success; });
+    client.AddEventListener(realtime::ClientEventType::Login,
+                            [&](const realtime::ClientEvent&) { loggedIn = true; });
+    client.AddEventListener(realtime::ClientEventType::ExtensionResponse,
+                            [&](const realtime::ClientEvent&) { answered = true; });
+    auto pumpUntil = [&](bool& flag) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!flag && Clock::now() < deadline) {
+            client.ProcessEvents();
+        }
+        return flag;
+    };
+    client.Connect("127.0.0.1", port);
+    if (!pumpUntil(connected)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    client.Login("cardroomZone", "bench");
+    if (!pumpUntil(loggedIn)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    const auto params = Params();
+    auto& times = samples[__func__];
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        answered = false;
+        client.SendExtensionRequest("bp", params);
+        if (!pumpUntil(answered)) {
+            state.SkipWithError("no answer");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e6);
+    }
+}
+BENCHMARK(BM_ExtensionRoundTrip)->UseManualTime()->Iterations(20000);
+
+void BM_RawAsioEcho(benchmark::State& state) {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    const auto frame = RequestFrame();
+    std::thread echo([&] {
+        asio::ip::tcp::socket peer(io);
+        acceptor.accept(peer);
+        peer.set_option(asio::ip::tcp::no_delay(true));
+        std::vector<std::uint8_t> buffer(frame.size());
+        std::error_code error;
+        while (!error) {
+            asio::read(peer, asio::buffer(buffer), error);
+            if (!error) {
+                asio::write(peer, asio::buffer(buffer), error);
+            }
+        }
+    });
+    asio::ip::tcp::socket socket(io);
+    socket.connect(acceptor.local_endpoint());
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    std::vector<std::uint8_t> back(frame.size());
+    auto& times = samples[__func__];
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        asio::write(socket, asio::buffer(frame));
+        asio::read(socket, asio::buffer(back));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e6);
+    }
+    socket.close();
+    echo.join();
+}
+BENCHMARK(BM_RawAsioEcho)->UseManualTime()->Iterations(20000);
+
+double Percentile(std::vector<double> values, double q) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::string ours, echo;
+    for (const auto& [name, values] : samples) {
+        std::cout << name << ": p50 " << Percentile(values, 0.5) << " us, p99 "
+                  << Percentile(values, 0.99) << " us (" << values.size() << " round trips)"
+                  << std::endl;
+        (name.find("Extension") != std::string::npos ? ours : echo) = name;
+    }
+    if (!ours.empty() && !echo.empty()) {
+        std::cout << "ratio extension round trip / raw echo at p50 = "
+                  << Percentile(samples[ours], 0.5) / Percentile(samples[echo], 0.5)
+                  << " (target <= 1.5)" << std::endl;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
