@@ -4,9 +4,11 @@ function(marigolds_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
-    # The discovery script splits its property list once more, so a list of labels is escaped.
-    string(REPLACE ";" "\\;" labels "${ARG_LABELS}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # Labels go on the folder: the discovery script would split a list of them apart.
+    if(ARG_LABELS)
+        set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+    endif()
 endfunction()
 
 # marigolds_benchmark(NAME SOURCES src... [LINK lib...])
