@@ -140,6 +140,11 @@ void ImGuiRenderer::FillCircle(float cx, float cy, float radius, Rgba c) {
     List().AddCircleFilled({cx, cy}, radius, Colour(c));
 }
 
+void ImGuiRenderer::FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2,
+                                 Rgba c) {
+    List().AddTriangleFilled({x0, y0}, {x1, y1}, {x2, y2}, Colour(c));
+}
+
 float ImGuiRenderer::SpriteAspect(std::string_view name) const {
     auto it = textures_.find(name);
     return it == textures_.end() || it->second.height == 0
@@ -154,8 +159,11 @@ void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, c
     const ImTextureID texture =
         textured ? ImTextureID(it->second.texture) : ImGui::GetIO().Fonts->TexID;
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    // Clamped: SDL refuses a whole batch whose coordinates stray past 1 by a rounding error.
     auto uvAt = [&](float x, float y) {
-        return textured ? ImVec2((x - r.x) / r.w, (y - r.y) / r.h) : white;
+        return textured ? ImVec2(std::clamp((x - r.x) / r.w, 0.0f, 1.0f),
+                                 std::clamp((y - r.y) / r.h, 0.0f, 1.0f))
+                        : white;
     };
     const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
     if (r.w <= 0 || r.h <= 0 || (fill.method != UiFill::Method::None && amount <= 0))
@@ -180,7 +188,7 @@ void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, c
     // corners inside the sweep are added so the outline keeps them.
     constexpr float kTau = 2 * std::numbers::pi_v<float>;
     const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-    static constexpr std::array<float, 4> startAngles = {kTau / 4, 0, -kTau / 4, kTau / 2};
+    static constexpr std::array<float, 4> startAngles = {-kTau / 4, 0, kTau / 4, kTau / 2};
     const float start = startAngles[std::clamp(fill.origin, 0, 3)];
     const float direction = fill.clockwise ? -1.0f : 1.0f;
     std::vector<float> angles;
@@ -199,9 +207,10 @@ void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, c
     std::sort(angles.begin(), angles.end());
     const ImU32 col = Colour(tint);
     list.PushTextureID(texture);
-    const auto base = ImDrawIdx(list._VtxCurrentIdx);
     const int n = int(angles.size());
     list.PrimReserve((n - 1) * 3, n + 1);
+    // Read after reserving: a reserve may start a new command with its own vertex offset.
+    const auto base = ImDrawIdx(list._VtxCurrentIdx);
     list.PrimWriteVtx({cx, cy}, uvAt(cx, cy), col);
     for (float along : angles) {
         const float a = start + direction * along;

@@ -39,6 +39,7 @@ public:
     void FillRect(const UiRect& r, Rgba c, float rounding = 0);
     void StrokeRect(const UiRect& r, Rgba c, float rounding, float thickness);
     void FillCircle(float cx, float cy, float radius, Rgba c);
+    void FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, Rgba c);
     /// Draws the picture `sprite` tinted by `tint`, cut by `fill`. An unknown name draws a
     /// plain rectangle of the tint, as an image without a picture does.
     void Image(std::string_view sprite, const UiRect& r, Rgba tint, const UiFill& fill = {});

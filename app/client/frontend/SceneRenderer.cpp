@@ -182,9 +182,9 @@ void SceneRenderer::DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& it
                           {{dropdown->options[dropdown->value()].text,
                             WithAlpha(kFieldText, item.alpha), false, false, size}},
                           UiAlign::Start, UiAlign::Centre, false);
-        renderer.Text({r.x, r.y, r.w - pad, r.h},
-                      {{"\u25BE", WithAlpha(kFieldText, item.alpha), false, false, size}},
-                      UiAlign::End, UiAlign::Centre, false);
+        const float arrow = 7 * s, ax = r.x + r.w - pad - arrow, ay = r.y + r.h / 2;
+        renderer.FillTriangle(ax - arrow, ay - arrow / 2, ax + arrow, ay - arrow / 2, ax,
+                              ay + arrow / 2, WithAlpha(kFieldText, item.alpha));
         if (dropdown->expanded())
             openLists_.push_back({dropdown, item.screenRect, s, item.alpha});
     }
