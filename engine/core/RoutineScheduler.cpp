@@ -31,9 +31,9 @@ std::string Describe(const std::exception_ptr& e) {
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (std::uint32_t i = 0; i < records_.size(); ++i)
-        if (records_[i].inUse)
-            Finish(i);
+    // Owners are gone by now (destroying a component stops its routines); only frames remain.
+    for (Record& r : records_)
+        r.root = Routine();
 }
 
 Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
