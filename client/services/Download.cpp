@@ -90,6 +90,8 @@ Download::Image::Image(std::string url, bool cache, SuccessCallback success,
 
 void Download::Image::Start() {
     State& state = *state_;
+    if (engine::Image* image = state.uiImg.get())
+        image->sprite = TexturesCollection::transparentSprite();
     if (state.webUrl.find('/', 8) == std::string::npos) {
         Fail(state, "the address " + state.webUrl + " has no path after its host");
         return;
@@ -104,8 +106,6 @@ void Download::Image::Start() {
         Fail(state, error);
         return;
     }
-    if (engine::Image* image = state.uiImg.get())
-        image->sprite = TexturesCollection::transparentSprite();
     CommonMono::instance()->StartCoroutine(Load(state_));
 }
 
