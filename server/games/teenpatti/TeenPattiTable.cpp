@@ -529,7 +529,11 @@ Status TeenPattiTable::Handle(const AnswerSideShow& c) {
     Emit(Audience::Everyone(),
          SideShowWinner{hand_[size_t(winner)].user, hand_[size_t(loser)].user});
     Fold(loser);
-    PassTurnFrom(from);
+    // Others may have left while the side show waited: the winner can be the last one in.
+    if (ActiveCount() == 1)
+        Settle({winner});
+    else
+        PassTurnFrom(from);
     return Status::Ok();
 }
 
@@ -551,6 +555,7 @@ void TeenPattiTable::Showdown(const std::vector<int>& contenders) {
 
 // Pays the pot to the winners in turn order from the dealer; the odd chips go to the first.
 void TeenPattiTable::Settle(std::vector<int> winners) {
+    assert(!winners.empty() && "a hand is settled with at least one winner");
     std::sort(winners.begin(), winners.end());
     phase_ = Phase::Result;
     turn_ = -1;

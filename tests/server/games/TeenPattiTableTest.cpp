@@ -300,6 +300,23 @@ TEST(TeenPattiTable, TiedSideShowGoesAgainstTheAsker) {
     FAIL() << "no tie found";
 }
 
+TEST(TeenPattiTable, SideShowWonByTheLastPlayerInEndsTheHand) {
+    Table t(Settings());
+    t.Seat({"a", "b", "c", "d"});
+    t.Deal();
+    EXPECT_TRUE(t.Do(SeeCards{"b"}));
+    EXPECT_TRUE(t.Do(Bet("b", 20)));
+    EXPECT_TRUE(t.Do(SeeCards{"c"}));
+    EXPECT_TRUE(t.Do(PlaceBet{"c", 20, false, false, true}));
+    EXPECT_TRUE(t.Do(StandUp{"a"}));
+    EXPECT_TRUE(t.Do(StandUp{"d"}));
+    EXPECT_TRUE(t.Do(AnswerSideShow{"b", true}));
+    ASSERT_TRUE(t.Last<Winner>());
+    EXPECT_EQ(t.Last<Winner>()->user, t.Last<SideShowWinner>()->winner);
+    EXPECT_EQ(t.table.phase(), TeenPattiTable::Phase::Result);
+    EXPECT_EQ(t.table.ledger().pot(), 0);
+}
+
 TEST(TeenPattiTable, TurnTimerPacksAtZero) {
     Table t(Settings());
     t.Seat({"a", "b"});
