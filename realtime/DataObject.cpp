@@ -11,14 +11,15 @@ constexpr std::size_t kIndexThreshold = 32;
 void DumpInto(const DataObject& object, const DumpOptions& options, int depth, std::string& out) {
     const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
     for (const auto& [key, value] : object) {
-        out += indent + "(" + std::string(KindName(value.kind())) + ") " + key + ":";
+        out.append(indent).append("(").append(KindName(value.kind())).append(") ");
+        out.append(key).append(":");
         if (options.IsMasked(key)) {
             out += " ***\n";
         } else if (const auto* nested = value.TryObject()) {
             out += "\n";
             DumpInto(*nested, options, depth + 1, out);
         } else {
-            out += " " + value.ToText() + "\n";
+            out.append(" ").append(value.ToText()).append("\n");
         }
     }
 }

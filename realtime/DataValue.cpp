@@ -94,7 +94,10 @@ std::string DataValue::ToText() const {
                 std::string text = "{";
                 bool first = true;
                 for (const auto& [key, element] : *value) {
-                    text += (first ? "" : ", ") + key + ": " + element.ToText();
+                    text.append(first ? "" : ", ")
+                        .append(key)
+                        .append(": ")
+                        .append(element.ToText());
                     first = false;
                 }
                 return text + "}";
@@ -104,7 +107,7 @@ std::string DataValue::ToText() const {
                 std::string text = "[";
                 bool first = true;
                 for (const auto& element : ElementTexts()) {
-                    text += (first ? "" : ", ") + element;
+                    text.append(first ? "" : ", ").append(element);
                     first = false;
                 }
                 return text + "]";
