@@ -129,6 +129,25 @@ TEST(RummyTable, PickThenDiscardInTurn) {
     EXPECT_EQ(t.table.OnTurn(), "a");
 }
 
+TEST(RummyTable, EmptyClosedDeckIsRefilledFromThePile) {
+    Table t;
+    t.Seat({"a", "b"});
+    t.Deal();
+    // Each turn throws back the card just taken, so the 76 closed cards end up on the pile.
+    auto turn = [&] {
+        const std::string user = t.table.OnTurn();
+        ASSERT_TRUE(t.Do(PickClosed{user}));
+        ASSERT_TRUE(t.Do(DiscardCard{user, t.table.HandOf(user).back().Code()}));
+    };
+    for (int i = 0; i < 76; ++i)
+        turn();
+    EXPECT_EQ(t.table.pile().size(), 77u);
+    const Card top = t.table.pile().back();
+    turn(); // the pile but its top card becomes the closed deck again
+    ASSERT_EQ(t.table.pile().size(), 2u);
+    EXPECT_EQ(t.table.pile().front(), top);
+}
+
 TEST(RummyTable, DropCostsTwentyBeforeTheFirstPickAndFortyAfter) {
     for (bool picked : {false, true}) {
         SCOPED_TRACE(picked ? "after a pick" : "before any pick");
