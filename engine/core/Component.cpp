@@ -23,9 +23,9 @@ void Component::enabled(bool value) {
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
-    // Awake may start routines too: the component becomes active right after it.
-    const bool aboutToBeActive =
-        enabled_ && awoken_ && !destroying_ && gameObject_->activeInHierarchy();
+    // Awake (or a builder, before Awake) may start routines too: the component becomes active
+    // right after.
+    const bool aboutToBeActive = enabled_ && !destroying_ && gameObject_->activeInHierarchy();
     if (!active_ && !aboutToBeActive) {
         Debug::LogError("Coroutine couldn't be started because '" + name() +
                         "' is not active and enabled");

@@ -34,7 +34,7 @@ public:
 
     // Runs the routine's first step at once; later steps on the frame loop. The routine belongs
     // to this component and is destroyed when the component stops being active and enabled.
-    // Allowed from Awake of a component about to be enabled; on an inactive or disabled
+    // Allowed before and in Awake of a component about to be enabled; on an inactive or disabled
     // component it logs an error and returns an empty handle.
     Coroutine StartCoroutine(Routine routine);
     // Destroys the routine (its locals' destructors run); does nothing if it already ended.

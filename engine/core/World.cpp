@@ -213,6 +213,10 @@ void World::CloseBuildScope() {
 void World::RefreshComponent(Component* c) {
     GameObject* go = c->gameObject_;
     const bool want = c->enabled_ && c->awoken_ && !c->destroying_ && go->activeInHierarchy_;
+    // Routines started before Awake (inside a BuildScope) stop here too if it never activates.
+    if (!want && !c->active_ && c->routineCount_ > 0 &&
+        (!c->enabled_ || !go->activeInHierarchy_ || c->destroying_))
+        scheduler.StopAll(c);
     if (want == c->active_)
         return;
     BusyScope busy(*this);

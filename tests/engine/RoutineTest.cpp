@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/BuildScope.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/testing/EngineFixture.h"
@@ -226,6 +227,24 @@ TEST_F(RoutineTest, AwakeMayStartARoutine) {
     auto* s = GameObject::Create("starter")->AddComponent<Starter>();
     StepFrames(1);
     EXPECT_TRUE(s->ticked);
+}
+
+TEST_F(RoutineTest, RoutineStartedInABuilderStopsIfItsObjectIsHiddenBeforeTheScopeCloses) {
+    int destroyed = 0;
+    auto body = [](int* d) -> Routine {
+        Guard g{d};
+        co_await WaitForSeconds{10};
+    };
+    Coroutine cr;
+    {
+        BuildScope scope;
+        auto* h = GameObject::Create("built")->AddComponent<Host>();
+        cr = h->Run(body(&destroyed));
+        EXPECT_TRUE(cr);
+        h->gameObject()->SetActive(false);
+    }
+    EXPECT_FALSE(cr);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveComponentIsRefused) {
