@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/BuildScope.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
@@ -31,6 +32,16 @@ template <class F> void Guarded(Component* c, const char* hook, F&& call) {
     } catch (...) {
         Debug::LogError(std::string(hook) + " of a component on '" + c->name() +
                         "' threw an unknown exception");
+    }
+}
+
+template <class F> void Guarded(const std::string& what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogError(what + " threw: " + e.what());
+    } catch (...) {
+        Debug::LogError(what + " threw an unknown exception");
     }
 }
 } // namespace
@@ -91,11 +102,7 @@ void World::Frame() {
     ++time.frame;
     input.Latch();
 
-    try {
-        earlyUpdate.Invoke();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("An early-update handler threw: ") + e.what());
-    }
+    Guarded("An early-update handler", [&] { earlyUpdate.Invoke(); });
     RunStarts();
     RunUpdates(false);
     scheduler.Tick();
@@ -384,7 +391,7 @@ void World::RunPendingLoads() {
     for (auto& load : ready) {
         load.operation->succeeded_ = PerformLoad(load.operation->sceneName());
         load.operation->done_ = true;
-        load.operation->completed.Invoke();
+        Guarded("A scene load's completed handler", [&] { load.operation->completed.Invoke(); });
     }
 }
 
@@ -398,12 +405,12 @@ bool World::PerformLoad(const std::string& name) {
     BusyScope busy(*this);
     UnloadScene(*active_);
     active_ = std::make_unique<Scene>(name);
-    {
-        OpenBuildScope();
+    // A failing builder leaves what it built so far; the load still counts as done.
+    Guarded("The builder of scene '" + name + "'", [&] {
+        BuildScope scope;
         builder();
-        CloseBuildScope();
-    }
-    SceneManager::sceneLoaded.Invoke(name);
+    });
+    Guarded("A sceneLoaded handler", [&] { SceneManager::sceneLoaded.Invoke(name); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/testing/EngineFixture.h"
 
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -112,6 +113,18 @@ TEST_F(SceneTest, LoadSceneFromAHookBetweenFramesWaitsForTheHookToReturn) {
     trigger->SetActive(true);
     EXPECT_FALSE(ref);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Lobby");
+}
+
+TEST_F(SceneTest, FailingBuilderIsLoggedAndTheEngineKeepsWorking) {
+    SceneManager::Register("Broken", [] {
+        GameObject::Create("half");
+        throw std::runtime_error("missing asset");
+    });
+    SceneManager::LoadScene("Broken");
+    EXPECT_TRUE(Logged("The builder of scene 'Broken' threw: missing asset"));
+    EXPECT_NE(GameObject::Find("half"), nullptr);
+    auto* r = GameObject::Create("after")->AddComponent<Recorder>(&journal);
+    EXPECT_TRUE(r->isActiveAndEnabled());
 }
 
 TEST_F(SceneTest, UnknownSceneLogsAndChangesNothing) {
