@@ -4,10 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/EventHandlers.h"
+#include "engine/log/Debug.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 
+#include <exception>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -20,6 +23,17 @@ struct Busy {
     Busy() { world.BeginBusy(); }
     ~Busy() { world.EndBusy(); }
 };
+
+// A handler that throws is logged; the pointer's state stays consistent and input goes on.
+template <class F> void Deliver(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(what) + " handler threw: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string(what) + " handler threw an unknown exception");
+    }
+}
 
 // The first active, enabled component implementing H on the object or above it.
 template <class H> H* FindHandler(GameObject* from, GameObject** owner = nullptr) {
@@ -76,7 +90,7 @@ void UnfocusUnless(GameObject* hit) {
     InputState& s = World::current().input;
     InputField* field = s.focused.get();
     if (field != nullptr && (hit == nullptr || !hit->IsChildOf(field->gameObject())))
-        field->DeactivateInputField();
+        Deliver("onEndEdit", [&] { field->DeactivateInputField(); });
 }
 
 void Move(Vector2 position, GameObject* hovered) {
@@ -94,11 +108,11 @@ void Move(Vector2 position, GameObject* hovered) {
         s.dragging = true;
         d.dragging = true;
         if (auto* h = HandlerOn<IBeginDragHandler>(s.dragTarget))
-            h->OnBeginDrag(d);
+            Deliver("OnBeginDrag", [&] { h->OnBeginDrag(d); });
     }
     if (s.dragging)
         if (auto* h = HandlerOn<IDragHandler>(s.dragTarget))
-            h->OnDrag(d);
+            Deliver("OnDrag", [&] { h->OnDrag(d); });
 }
 
 void Release(GameObject* hit, GameObject* dropOn) {
@@ -106,13 +120,13 @@ void Release(GameObject* hit, GameObject* dropOn) {
     PointerEventData d = MakeData(s);
     d.hovered = hit;
     if (auto* h = HandlerOn<IPointerUpHandler>(s.downTarget))
-        h->OnPointerUp(d);
+        Deliver("OnPointerUp", [&] { h->OnPointerUp(d); });
     if (s.dragging) {
         if (dropOn != nullptr)
             if (auto* h = FindHandler<IDropHandler>(dropOn))
-                h->OnDrop(d);
+                Deliver("OnDrop", [&] { h->OnDrop(d); });
         if (auto* h = HandlerOn<IEndDragHandler>(s.dragTarget))
-            h->OnEndDrag(d);
+            Deliver("OnEndDrag", [&] { h->OnEndDrag(d); });
     } else if (GameObject* target = s.clickTarget.get()) {
         GameObject* under = nullptr;
         if (hit != nullptr)
@@ -120,7 +134,7 @@ void Release(GameObject* hit, GameObject* dropOn) {
         if (under == target)
             if (auto* h = FindHandler<IPointerClickHandler>(target)) {
                 d.clickCount = 1;
-                h->OnPointerClick(d);
+                Deliver("OnPointerClick", [&] { h->OnPointerClick(d); });
             }
     }
     s.pressed = false;
@@ -152,7 +166,7 @@ void Press(Vector2 position, GameObject* hit) {
     PointerEventData d = MakeData(s);
     d.hovered = hit;
     if (auto* h = HandlerOn<IPointerDownHandler>(s.downTarget))
-        h->OnPointerDown(d);
+        Deliver("OnPointerDown", [&] { h->OnPointerDown(d); });
 }
 
 } // namespace
@@ -206,7 +220,7 @@ void InputModule::Scroll(Vector2 position, Vector2 delta) {
     d.delta = delta;
     d.hovered = hit;
     if (auto* h = FindHandler<IScrollHandler>(hit))
-        h->OnScroll(d);
+        Deliver("OnScroll", [&] { h->OnScroll(d); });
 }
 
 void InputModule::KeyDown(KeyCode key) {
@@ -217,9 +231,9 @@ void InputModule::KeyDown(KeyCode key) {
     s.pressedSinceFrame[i] = true;
     if (InputField* field = s.focused.get()) {
         if (key == KeyCode::Backspace)
-            field->Backspace();
+            Deliver("onValueChanged", [&] { field->Backspace(); });
         else if (key == KeyCode::Return)
-            field->Submit();
+            Deliver("onEndEdit", [&] { field->Submit(); });
     }
 }
 
@@ -233,7 +247,7 @@ void InputModule::KeyUp(KeyCode key) {
 void InputModule::TextInput(std::string_view utf8) {
     Busy busy;
     if (InputField* field = World::current().input.focused.get())
-        field->Type(utf8);
+        Deliver("onValueChanged", [&] { field->Type(utf8); });
 }
 
 bool InputModule::ClickObject(GameObject* object) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <stdexcept>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -119,6 +120,21 @@ TEST_F(InputTest, ClickAtAPointRaisesTheButtonUnderIt) {
     button->interactable = false;
     ClickAt({400, 300});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, AThrowingClickHandlerIsLoggedAndTheNextClickWorks) {
+    GameObject* go = Panel("button", canvas);
+    auto* button = go->AddComponent<Button>();
+    int clicks = 0;
+    auto sub = button->onClick.Subscribe([&] {
+        if (++clicks == 1)
+            throw std::runtime_error("bad row");
+    });
+    ClickAt({400, 300});
+    ClickAt({400, 300});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(Logged("OnPointerClick handler threw: bad row"));
+    EXPECT_EQ(InputModule::pressedObject(), nullptr);
 }
 
 TEST_F(InputTest, ClickOnALabelReachesTheButtonAbove) {
