@@ -1,6 +1,7 @@
 // marigolds-server: the reference game server on its own.
 #include "server/core/Server.h"
 #include "server/core/ServerConfig.h"
+#include "server/http/HttpService.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
                    "Data folder (default $XDG_DATA_HOME/marigolds-server or "
                    "~/.local/share/marigolds-server)");
     app.add_option("--config", configFile, "JSON configuration file")->check(CLI::ExistingFile);
+    std::optional<int> httpPort;
+    app.add_option("--http-port", httpPort,
+                   "HTTP port (reachability probe); 0 picks a free one (default 9934, or a "
+                   "free one when --port is 0)")
+        ->check(CLI::Range(0, 65535));
     CLI11_PARSE(app, argc, argv);
 
     server::ServerConfig config;
@@ -56,11 +62,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "listening on " << gameServer.host() << ":" << gameServer.port() << std::endl;
+    server::HttpService http;
+    const int chosenHttpPort = httpPort ? *httpPort : (config.port == 0 ? 0 : 9934);
+    if (const std::string error = http.Start(config.host, chosenHttpPort); !error.empty()) {
+        std::cerr << "marigolds-server: " << error << std::endl;
+        gameServer.Stop();
+        return 1;
+    }
+    std::cout << "http on " << http.host() << ":" << http.port() << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
     std::cerr << "marigolds-server: stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM")
               << ")" << std::endl;
+    http.Stop();
     gameServer.Stop();
     return 0;
 }
