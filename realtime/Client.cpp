@@ -133,8 +133,8 @@ void Client::Send(DataObject message) {
     connection_->Send(std::move(frame));
 }
 
-void Client::Login(const std::string& zone, const std::string& userName,
-                   const std::string& password, const DataObject* params) {
+void Client::Login(const std::string& userName, const std::string& password,
+                   const std::string& zone, const DataObject* params) {
     DataObject message = Request(MessageType::Login);
     message.PutUtfString(key::zone, zone);
     message.PutUtfString(key::userName, userName);

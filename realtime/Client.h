@@ -44,9 +44,11 @@ public:
     void Disconnect();
     bool isConnected() const { return state_ == State::Connected; }
     bool isConnecting() const { return state_ == State::Connecting; }
+    bool isLoggedIn() const { return me_ != nullptr; }
 
-    void Login(const std::string& zone, const std::string& userName,
-               const std::string& password = "", const DataObject* params = nullptr);
+    // Raises Login or LoginError. Our server does not check the zone password.
+    void Login(const std::string& userName, const std::string& password, const std::string& zone,
+               const DataObject* params = nullptr);
     void Logout();
     void JoinRoom(const std::string& roomName, const std::string& password = "",
                   std::int32_t roomIdToLeave = -1, JoinAs joinAs = JoinAs::Player);

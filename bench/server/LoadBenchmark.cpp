@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (std::size_t i = 0; i < peers.size(); ++i) {
-        peers[i].client->Login("cardroomZone", "load" + std::to_string(i));
+        peers[i].client->Login("load" + std::to_string(i), "", "cardroomZone");
     }
     if (!PumpAll(peers, &Peer::loggedIn, std::chrono::seconds(60))) {
         std::cerr << "not every client logged in" << std::endl;

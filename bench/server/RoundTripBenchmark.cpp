@@ -1,5 +1,7 @@
 // Extension request -> server handler -> response on loopback, against a raw Asio echo of the
-// same bytes, in one run; prints p50 of both and their ratio (target: at most 1.5).
+// same bytes, in one run; prints p50 of both and their ratio (target: at most 1.5). A third case
+// sends the same request from a raw synchronous socket, which separates the server's share from
+// the client library's (its network thread and event queue).
 #include "realtime/Client.h"
 #include "realtime/Frame.h"
 #include "realtime/Protocol.h"
@@ -71,7 +73,7 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
         state.SkipWithError("no connection");
         return;
     }
-    client.Login("cardroomZone", "bench");
+    client.Login("bench", "", "cardroomZone");
     if (!pumpUntil(loggedIn)) {
         state.SkipWithError("no login");
         return;
@@ -92,6 +94,63 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExtensionRoundTrip)->UseManualTime()->Iterations(20000);
+
+std::vector<std::uint8_t> ReadFrame(asio::ip::tcp::socket& socket) {
+    std::uint8_t header[4];
+    asio::read(socket, asio::buffer(header));
+    std::vector<std::uint8_t> body((std::size_t{header[0]} << 24) | (std::size_t{header[1]} << 16) |
+                                   (std::size_t{header[2]} << 8) | header[3]);
+    asio::read(socket, asio::buffer(body));
+    return body;
+}
+
+void SendMessage(asio::ip::tcp::socket& socket, const realtime::DataObject& message) {
+    std::vector<std::uint8_t> frame;
+    realtime::AppendFrame(message, frame);
+    asio::write(socket, asio::buffer(frame));
+}
+
+void BM_ServerRoundTripRawClient(benchmark::State& state) {
+    server::ServerConfig config;
+    config.port = 0;
+    config.log = [](std::string_view) {};
+    server::Server gameServer(config);
+    gameServer.Run([](server::World& world) {
+        world.extensions().Register("cardroomZone", "", "bp",
+                                    [](server::World& w, const server::ExtensionRequest& r) {
+                                        w.SendExtensionResponse("bp", *r.params, r.user, nullptr);
+                                    });
+    });
+    const auto port = gameServer.Start().value();
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    realtime::DataObject hello;
+    hello.PutInt(realtime::key::type, static_cast<std::int32_t>(realtime::MessageType::Handshake));
+    hello.PutInt(realtime::key::version, realtime::kProtocolVersion);
+    SendMessage(socket, hello);
+    ReadFrame(socket);
+    realtime::DataObject login;
+    login.PutInt(realtime::key::type, static_cast<std::int32_t>(realtime::MessageType::Login));
+    login.PutUtfString(realtime::key::zone, "cardroomZone");
+    login.PutUtfString(realtime::key::userName, "raw");
+    login.PutUtfString(realtime::key::password, "");
+    SendMessage(socket, login);
+    ReadFrame(socket);
+    const auto frame = RequestFrame();
+    auto& times = samples[__func__];
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        asio::write(socket, asio::buffer(frame));
+        auto answer = ReadFrame(socket);
+        benchmark::DoNotOptimize(answer);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e6);
+    }
+}
+BENCHMARK(BM_ServerRoundTripRawClient)->UseManualTime()->Iterations(20000);
 
 void BM_RawAsioEcho(benchmark::State& state) {
     asio::io_context io;
@@ -141,17 +200,18 @@ double Percentile(std::vector<double> values, double q) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::string ours, echo;
     for (const auto& [name, values] : samples) {
         std::cout << name << ": p50 " << Percentile(values, 0.5) << " us, p99 "
                   << Percentile(values, 0.99) << " us (" << values.size() << " round trips)"
                   << std::endl;
-        (name.find("Extension") != std::string::npos ? ours : echo) = name;
     }
-    if (!ours.empty() && !echo.empty()) {
-        std::cout << "ratio extension round trip / raw echo at p50 = "
-                  << Percentile(samples[ours], 0.5) / Percentile(samples[echo], 0.5)
-                  << " (target <= 1.5)" << std::endl;
+    const double echo = Percentile(samples["BM_RawAsioEcho"], 0.5);
+    if (echo > 0) {
+        std::cout << "ratio BM_ExtensionRoundTrip / BM_RawAsioEcho at p50 = "
+                  << Percentile(samples["BM_ExtensionRoundTrip"], 0.5) / echo
+                  << " (target <= 1.5)\n"
+                  << "ratio BM_ServerRoundTripRawClient / BM_RawAsioEcho at p50 = "
+                  << Percentile(samples["BM_ServerRoundTripRawClient"], 0.5) / echo << std::endl;
     }
     benchmark::Shutdown();
     return 0;

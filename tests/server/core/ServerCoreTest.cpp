@@ -58,7 +58,7 @@ TEST_F(ServerCore, LoginRefusalsNameTheProblem) {
     };
     for (const auto& [input, text] : cases) {
         SCOPED_TRACE(text);
-        probe.client.Login(input.first, input.second);
+        probe.client.Login(input.second, "", input.first);
         auto error = probe.Next(ClientEventType::LoginError);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message, text);

@@ -119,7 +119,7 @@ public:
     }
 
     bool Login(const std::string& zone, const std::string& name) {
-        client.Login(zone, name);
+        client.Login(name, "", zone);
         return Next(realtime::ClientEventType::Login).has_value();
     }
 
