@@ -14,6 +14,7 @@
 #include <cassert>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -35,13 +36,14 @@ template <class F> void Guarded(Component* c, const char* hook, F&& call) {
     }
 }
 
-template <class F> void Guarded(const std::string& what, F&& call) {
+// Takes a view so the frame's own calls build no string unless something throws.
+template <class F> void Guarded(std::string_view what, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Debug::LogError(what + " threw: " + e.what());
+        Debug::LogError(std::string(what) + " threw: " + e.what());
     } catch (...) {
-        Debug::LogError(what + " threw an unknown exception");
+        Debug::LogError(std::string(what) + " threw an unknown exception");
     }
 }
 } // namespace
