@@ -17,6 +17,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/device/AudioClipLibrary.h"
+#include "engine/device/Device.h"
+#include "engine/device/SdlAudioOutput.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/log/Debug.h"
@@ -74,6 +77,17 @@ bool App::Start(std::string& error) {
     if (!options_.configDir.empty())
         engine::PlayerPrefs::SetFolder(options_.configDir);
     client::Scenes::RegisterAll();
+    // The app's own sounds for the scenes' players, heard through the speakers in a window.
+    for (const auto& [name, pcm] : assets_->sounds())
+        engine::AudioClipLibrary::Register(
+            name, engine::AudioClip::FromPcm16(name, pcm.sampleRate, pcm.channels, pcm.samples));
+    if (!options_.headless) {
+        std::string why;
+        if (auto speakers = engine::SdlAudioOutput::Open(why))
+            engine::Device::SetAudio(std::move(speakers));
+        else
+            engine::Debug::LogWarning(why + "; the app plays no sound");
+    }
 
     if (options_.server) {
         serverAddress_ = options_.server->ToString();
