@@ -2,6 +2,7 @@
 #include "server/core/Server.h"
 #include "server/core/ServerConfig.h"
 #include "server/http/HttpService.h"
+#include "server/localization/LocalizationRoutes.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "listening on " << gameServer.host() << ":" << gameServer.port() << std::endl;
     server::HttpService http;
+    server::LocalizationRoutes::Register(http);
     const int chosenHttpPort = httpPort ? *httpPort : (config.port == 0 ? 0 : 9934);
     if (const std::string error = http.Start(config.host, chosenHttpPort); !error.empty()) {
         std::cerr << "marigolds-server: " << error << std::endl;
