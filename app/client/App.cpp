@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/AudioClipLibrary.h"
 #include "engine/device/Device.h"
+#include "engine/device/FixedLocationService.h"
 #include "engine/device/SdlAudioOutput.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -81,6 +82,9 @@ bool App::Start(std::string& error) {
     for (const auto& [name, pcm] : assets_->sounds())
         engine::AudioClipLibrary::Register(
             name, engine::AudioClip::FromPcm16(name, pcm.sampleRate, pcm.channels, pcm.samples));
+    if (!options_.location.empty())
+        engine::Device::SetLocation(std::make_shared<engine::FixedLocationService>(
+            engine::FixedLocationService::Parse(options_.location)));
     if (!options_.headless) {
         std::string why;
         if (auto speakers = engine::SdlAudioOutput::Open(why))

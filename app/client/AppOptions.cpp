@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "engine/device/FixedLocationService.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <ostream>
@@ -54,6 +56,9 @@ AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::
                    "Save the last frame to FILE.png before stopping");
     cli.add_option("--data-dir", options.dataDir, "Folder for downloaded and saved files");
     cli.add_option("--config-dir", options.configDir, "Folder of the settings store");
+    cli.add_option("--location", options.location,
+                   "Device position as LAT,LON in decimal degrees (default: the setting "
+                   "\"location\")");
     cli.set_version_flag("--version", std::string("marigolds ") + AppVersion());
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -71,6 +76,11 @@ AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::
                 << "\"\n";
             return {std::nullopt, 2};
         }
+    }
+    if (!options.location.empty() && !engine::FixedLocationService::Parse(options.location)) {
+        err << "--location: expected LAT,LON in decimal degrees, got \"" << options.location
+            << "\"\n";
+        return {std::nullopt, 2};
     }
     if (*secondsOption)
         options.seconds = seconds;

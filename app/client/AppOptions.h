@@ -30,6 +30,8 @@ struct AppOptions {
     /// Overrides of the persistent data folder and of the settings folder.
     std::string dataDir;
     std::string configDir;
+    /// The device position "LAT,LON" (a desktop has no positioning); empty: the setting.
+    std::string location;
 
     struct Parsed;
     /// Parses the arguments (argv[0] is the program). Help, version and errors are written to
