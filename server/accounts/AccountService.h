@@ -1,0 +1,70 @@
+#pragma once
+
+#include "realtime/Expected.h"
+#include "server/accounts/AccountSettings.h"
+#include "server/accounts/AccountStore.h"
+#include "server/accounts/LoginRateLimiter.h"
+#include "server/accounts/PasswordHasher.h"
+#include "server/accounts/TokenVerifier.h"
+
+#include <asio/thread_pool.hpp>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace server {
+
+class Server;
+class World;
+struct ExtensionRequest;
+
+// The sign-in commands "l" (login) and "su" (sign-up) of the main zone, answered with "ud"
+// (the user record as JSON), "m" (message), "s" (success) and "v" (app out of date).
+// Handlers run on the logic strand; password hashing and token checks run on worker threads
+// and post their result back to the strand. Destroy it before the server stops.
+class AccountService {
+public:
+    static realtime::Expected<std::unique_ptr<AccountService>, std::string>
+    Start(Server& server, AccountSettings settings);
+    ~AccountService();
+    AccountService(const AccountService&) = delete;
+    AccountService& operator=(const AccountService&) = delete;
+
+    const AccountSettings& settings() const { return settings_; }
+
+private:
+    struct Attempt;
+    using Continuation = std::function<void(World&)>;
+
+    AccountService(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store);
+    void HandleLogin(World& world, const ExtensionRequest& request);
+    void HandleSignUp(World& world, const ExtensionRequest& request);
+    void PasswordLogin(World& world, const std::shared_ptr<Attempt>& attempt,
+                       const std::string& password);
+    void SocialLogin(World& world, const std::shared_ptr<Attempt>& attempt,
+                     const std::string& token);
+    void SignUpNormal(World& world, const std::shared_ptr<Attempt>& attempt, Account account,
+                      const std::string& password);
+    void SignUpSocial(World& world, const std::shared_ptr<Attempt>& attempt, Account account,
+                      const std::string& token);
+    void SignedIn(World& world, const Attempt& attempt, Account account, const std::string& text);
+    void Refuse(World& world, const Attempt& attempt, const std::string& text,
+                const std::string& logReason, bool outdated = false);
+    // Runs `work` on a worker thread; the continuation it returns runs on the strand.
+    void Offload(const std::shared_ptr<Attempt>& attempt, std::function<Continuation()> work);
+    std::string Now() const;
+    std::int64_t BonusDiff(const Account& account) const;
+
+    Server& server_;
+    AccountSettings settings_;
+    std::unique_ptr<AccountStore> store_;
+    PasswordHasher hasher_;
+    TokenVerifier verifier_;
+    LoginRateLimiter limiter_;
+    // Connections with a sign-in in flight: one at a time each.
+    std::set<std::uint64_t> busy_;
+    asio::thread_pool workers_;
+};
+
+} // namespace server

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "server/accounts/LoginRateLimiter.h"
+#include "server/accounts/PasswordHasher.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace server {
+
+// Everything the sign-in commands can be configured with. Defaults suit a real server; tests
+// lower the password strength and drive the clocks.
+struct AccountSettings {
+    std::filesystem::path databaseFile;
+    std::string zone = "cardroomZone";
+    // Clients whose "version" is below this are told to update ("v" true).
+    std::string minimumVersion = "0.1.0";
+    // Chips a new account starts with.
+    std::int32_t startingBalance = 10000;
+    PasswordHasher::Strength passwordStrength = PasswordHasher::Strength::Interactive;
+    LoginRateLimiter::Limits rateLimits;
+    // The clock of the rate limits; null: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    // The clock of the account's recorded times; null: the system clock.
+    std::function<std::chrono::system_clock::time_point()> wallClock;
+    // Base address of the social provider that checks access tokens; empty: social sign-in is
+    // refused.
+    std::string providerUrl;
+    std::chrono::milliseconds providerTimeout{5000};
+    // Threads for password hashing and token checks, which never run on the logic strand.
+    int workerThreads = 2;
+};
+
+} // namespace server

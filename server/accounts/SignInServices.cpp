@@ -1,0 +1,33 @@
+#include "server/accounts/SignInServices.h"
+
+#include "server/core/Server.h"
+#include "server/http/HttpService.h"
+#include "server/social/DevProvider.h"
+
+namespace server {
+
+realtime::Expected<std::unique_ptr<SignInServices>, std::string>
+SignInServices::Start(Server& server, HttpService& http, SignInOptions options) {
+    AccountSettings& settings = options.accounts;
+    if (settings.databaseFile.empty()) {
+        if (server.config().dataDir.empty()) {
+            return realtime::MakeUnexpected(std::string("accounts: the server has no data folder"));
+        }
+        std::error_code error;
+        std::filesystem::create_directories(server.config().dataDir, error);
+        settings.databaseFile = server.config().dataDir / kDatabaseName;
+    }
+    if (options.devProvider) {
+        DevProvider::Register(std::make_shared<DevProvider>(), http);
+        if (settings.providerUrl.empty() && http.running()) {
+            settings.providerUrl = http.Url("");
+        }
+    }
+    auto accounts = AccountService::Start(server, std::move(settings));
+    if (!accounts) {
+        return realtime::MakeUnexpected(accounts.error());
+    }
+    return std::unique_ptr<SignInServices>(new SignInServices(std::move(accounts.value())));
+}
+
+} // namespace server

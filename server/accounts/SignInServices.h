@@ -1,0 +1,42 @@
+#pragma once
+
+#include "realtime/Expected.h"
+#include "server/accounts/AccountService.h"
+#include "server/accounts/AccountSettings.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace server {
+
+class HttpService;
+class Server;
+
+struct SignInOptions {
+    // Empty `accounts.databaseFile`: "accounts.sqlite3" in the server's data folder. Empty
+    // `accounts.providerUrl`: the development provider on `http`.
+    AccountSettings accounts;
+    // Serve the development social provider on the HTTP side (for development; on by default).
+    bool devProvider = true;
+};
+
+// Sign-in as the server program wires it: the accounts and their commands on the game server,
+// the development provider on the HTTP side. Destroy it before stopping the game server.
+class SignInServices {
+public:
+    static constexpr const char* kDatabaseName = "accounts.sqlite3";
+
+    static realtime::Expected<std::unique_ptr<SignInServices>, std::string>
+    Start(Server& server, HttpService& http, SignInOptions options);
+
+    AccountService& accounts() { return *accounts_; }
+
+private:
+    explicit SignInServices(std::unique_ptr<AccountService> accounts)
+        : accounts_(std::move(accounts)) {}
+
+    std::unique_ptr<AccountService> accounts_;
+};
+
+} // namespace server

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace server {
+
+// Asks the social provider whose account an access token belongs to (GET /me?fields=id with the
+// token as a bearer token). Blocking, with a time-out: call it off the logic strand.
+// Thread-safe.
+class TokenVerifier {
+public:
+    struct Result {
+        enum class Status { Verified, Refused, Unreachable } status;
+        // The provider's account id, when verified.
+        std::string id;
+        // Why not, for the log (never holds the token).
+        std::string reason;
+    };
+
+    // `baseUrl`: "http://host:port" of the provider; empty: every check is Unreachable.
+    TokenVerifier(std::string baseUrl, std::chrono::milliseconds timeout);
+
+    Result Verify(const std::string& accessToken) const;
+    const std::string& baseUrl() const { return baseUrl_; }
+
+private:
+    std::string baseUrl_;
+    std::chrono::milliseconds timeout_;
+};
+
+} // namespace server
