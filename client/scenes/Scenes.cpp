@@ -1,6 +1,7 @@
 #include "client/scenes/Scenes.h"
 
-#include "client/scenes/LoginPlaceholderScene.h"
+#include "client/scenes/LobbyPlaceholderScene.h"
+#include "client/scenes/LoginScene.h"
 #include "client/scenes/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -8,7 +9,8 @@ namespace client {
 
 void Scenes::RegisterAll() {
     engine::SceneManager::Register(SplashScene::kName, &SplashScene::Build);
-    engine::SceneManager::Register(LoginPlaceholderScene::kName, &LoginPlaceholderScene::Build);
+    engine::SceneManager::Register(LoginScene::kName, &LoginScene::Build);
+    engine::SceneManager::Register(LobbyPlaceholderScene::kName, &LobbyPlaceholderScene::Build);
 }
 
 } // namespace client

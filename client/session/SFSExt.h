@@ -8,8 +8,8 @@
 
 namespace client {
 
-/// Text dumps of the extension channel's data, for diagnostics. Values under "password" and "p"
-/// (at any depth) are shown as "***", so a dump can go to the log.
+/// Text dumps of the extension channel's data, for diagnostics. Values under "password", "p" and
+/// "accessToken" (at any depth) are shown as "***", so a dump can go to the log.
 class SFSExt {
 public:
     /// One line per key: "[kind] key: " then the value's text, or its elements for an array.

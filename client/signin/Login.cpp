@@ -1,0 +1,270 @@
+// Sections: activation and remembered credentials; submission and the two phases; social login;
+// the answer handler.
+#include "client/signin/Login.h"
+
+#include "client/session/MyInfo.h"
+#include "client/session/SFS.h"
+#include "client/signin/DeviceDetails.h"
+#include "client/signin/LoginManager.h"
+#include "client/signin/SignUp.h"
+#include "client/ui/LoaderIndicator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "engine/credentials/Credentials.h"
+#include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/social/SocialSDK.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+
+#include <nlohmann/json.hpp>
+
+namespace client {
+
+bool Login::isFacebookLogin = false;
+std::string Login::appVersion = MARIGOLDS_VERSION;
+
+namespace {
+
+const bool registered = [] {
+    engine::ProcessState::Register(&Login::isFacebookLogin, [] {
+        Login::isFacebookLogin = false;
+        Login::appVersion = MARIGOLDS_VERSION;
+    });
+    return true;
+}();
+
+} // namespace
+
+// ---- activation and remembered credentials
+
+void Login::OnEnable() {
+    (void)registered;
+    if (usernamText)
+        usernamText->text("");
+    if (passwordText)
+        passwordText->text("");
+    if (loginButton)
+        loginClick_ = loginButton->onClick.Subscribe([this] { loginButtonClick(); });
+    if (facebookButton)
+        facebookClick_ = facebookButton->onClick.Subscribe([this] { OnFacebookClick(); });
+    loginData_ = LoginManager::LoginDataHandle.Subscribe([this] { OnLoginAnswer(); });
+    signUpData_ = LoginManager::SignUpDataHandle.Subscribe([this] { OnLoginAnswer(); });
+
+    if (!engine::PlayerPrefs::HasKey("remeber")) {
+        if (rememberMeToggle)
+            rememberMeToggle->isOn(false);
+        return;
+    }
+    if (rememberMeToggle)
+        rememberMeToggle->isOn(true);
+    if (usernamText)
+        usernamText->text(engine::PlayerPrefs::GetString("username"));
+    engine::Ref<Login> self = this;
+    engine::Credentials::store().Lookup(
+        kPasswordCredential, [self](const engine::CredentialLookup& lookup) {
+            if (!self)
+                return;
+            if (!lookup.ok()) {
+                self->ShowStatus(kNotRemembered + lookup.error);
+                return;
+            }
+            // The player may have started typing while the keyring answered.
+            if (lookup.secret && self->passwordText && self->passwordText->text().empty())
+                self->passwordText->text(*lookup.secret);
+        });
+}
+
+void Login::OnDisable() {
+    loginClick_.Reset();
+    facebookClick_.Reset();
+    loginData_.Reset();
+    signUpData_.Reset();
+}
+
+void Login::ShowStatus(const std::string& text) {
+    if (toastText)
+        toastText->text = text;
+}
+
+// ---- submission and the two phases
+
+void Login::loginButtonClick() {
+    const std::string name = usernamText ? usernamText->text() : std::string();
+    const std::string password = passwordText ? passwordText->text() : std::string();
+    if (name.empty() || password.empty()) {
+        ShowStatus("Fields can't be empty");
+        return;
+    }
+    isFacebookLogin = false;
+    engine::PlayerPrefs::SetString("username", name);
+    engine::PlayerPrefs::Save();
+    // Only the keyring holds the password; where it cannot, the player is told and nothing is
+    // kept in its place.
+    engine::Ref<Login> self = this;
+    engine::Credentials::store().Store(
+        kPasswordCredential, password, [self](const std::string& error) {
+            if (!error.empty() && self && self->rememberMeToggle && self->rememberMeToggle->isOn())
+                self->ShowStatus(kNotRemembered + error);
+        });
+    MyInfo::username = name;
+    loginUsername = name;
+    loginPassword = password;
+    Connect(name, password);
+}
+
+void Login::Connect(const std::string& username, const std::string& password) {
+    LoaderIndicator::showLoader();
+    engine::Ref<Login> self = this;
+    const auto send = [self, username, password] {
+        if (self)
+            self->SendLogin(username, password);
+    };
+    const auto fail = [self](const std::string& message) {
+        LoaderIndicator::hideLoader();
+        if (self)
+            self->ShowStatus(message);
+    };
+    const auto failZoneLogin = [fail](const std::string& message) {
+        engine::Debug::Log("login Error : " + message);
+        fail(message);
+    };
+    // The server refuses an empty zone-login name; a social login before any ordinary one has
+    // none, so it enters under the account id.
+    const std::string zoneName = MyInfo::username.empty() ? username : MyInfo::username;
+    if (!SFS::connected()) {
+        SFS::Connect([send, failZoneLogin,
+                      zoneName] { SFS::Login(zoneName, "", kZone, send, failZoneLogin); },
+                     fail);
+        return;
+    }
+    const std::string zone = SFS::currentZone();
+    engine::Debug::Log(zone);
+    if (zone == kZone)
+        send();
+    else if (!zone.empty())
+        SFS::SwitchZone(kZone, send, fail);
+    else
+        SFS::Login(zoneName, "", kZone, send, failZoneLogin);
+}
+
+void Login::SendLogin(const std::string& username, const std::string& password) {
+    realtime::DataObject params;
+    params.PutUtfString("u", username);
+    params.PutUtfString("p", password);
+    params.PutUtfString("dt", DeviceDetails::DeviceType);
+    params.PutUtfString("version", appVersion);
+    if (isFacebookLogin)
+        if (auto token = engine::SocialSDK::currentAccessToken())
+            params.PutUtfString("accessToken", token->tokenString);
+    SFS::SendExtensionRequest("l", params);
+}
+
+// ---- social login
+
+void Login::OnFacebookClick() {
+    LoaderIndicator::showLoader();
+    isFacebookLogin = true;
+    if (engine::SocialSDK::IsInitialized()) {
+        FacebookLogin();
+        return;
+    }
+    engine::Ref<Login> self = this;
+    engine::SocialSDK::Init(
+        [self] {
+            if (!engine::SocialSDK::IsInitialized()) {
+                LoaderIndicator::hideLoader();
+                engine::Debug::Log("Failed to Initialize the Facebook SDK");
+                return;
+            }
+            if (self)
+                self->FacebookLogin();
+        },
+        [](bool isAppShown) {
+            engine::Time::timeScale(isAppShown ? 1.0 : 0.0);
+            LoaderIndicator::hideLoader();
+        });
+}
+
+void Login::FacebookLogin() {
+    engine::Ref<Login> self = this;
+    engine::SocialSDK::LogInWithReadPermissions({"public_profile", "email"},
+                                                [self](const engine::LoginResult& result) {
+                                                    if (self)
+                                                        self->OnLoginResult(result);
+                                                });
+}
+
+void Login::OnLoginResult(const engine::LoginResult& result) {
+    engine::Debug::Log("result : " + result.rawResult);
+    if (!engine::SocialSDK::IsLoggedIn() || !result.accessToken) {
+        LoaderIndicator::hideLoader();
+        if (!result.error.empty())
+            ShowStatus(result.error);
+        engine::Debug::Log("User cancelled login");
+        return;
+    }
+    const engine::AccessToken& token = *result.accessToken;
+    engine::Debug::Log(token.expirationTime.ToString());
+    engine::Debug::Log(token.userId);
+    for (const std::string& permission : token.permissions)
+        engine::Debug::Log(permission);
+    engine::Ref<Login> self = this;
+    engine::SocialSDK::API("/me?fields=name,first_name,last_name,email", engine::WebMethod::Get,
+                           [self](const engine::GraphResult& profile) {
+                               if (self)
+                                   self->OnProfile(profile);
+                           });
+}
+
+void Login::OnProfile(const engine::GraphResult& result) {
+    engine::Debug::Log(result.rawResult);
+    nlohmann::json profile;
+    try {
+        profile = nlohmann::json::parse(result.rawResult);
+    } catch (const nlohmann::json::exception&) {
+    }
+    const auto text = [&](const char* key) {
+        const auto it = profile.is_object() ? profile.find(key) : profile.end();
+        return it != profile.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (!result.error.empty() || text("id").empty()) {
+        LoaderIndicator::hideLoader();
+        ShowStatus(result.error.empty() ? "The social profile could not be read" : result.error);
+        return;
+    }
+    username = text("name");
+    userid = text("id");
+    email = text("email");
+    Pro_Img = engine::SocialSDK::PictureUrl(userid);
+    Connect(userid, userid);
+}
+
+// ---- the answer handler
+
+void Login::OnLoginAnswer() {
+    if (LoginManager::LoadLoginData::status) {
+        // The sign-up controller, active with this screen, completes the sign-in; doing it
+        // here as well would log out and in twice.
+        if (!SignUp::instance)
+            SignUp::CompleteSignIn();
+        return;
+    }
+    if (!isFacebookLogin) {
+        LoaderIndicator::hideLoader();
+        ShowStatus(LoginManager::LoadLoginData::message);
+        return;
+    }
+    if (!SignUp::instance) {
+        LoaderIndicator::hideLoader();
+        ShowStatus(LoginManager::LoadLoginData::message);
+        return;
+    }
+    SignUp::instance->Connect(userid, username, userid, email, "", "", Pro_Img, "facebook");
+}
+
+} // namespace client

@@ -1,0 +1,197 @@
+// Sections: activation; submission and the first phase; the registration request; sign-in
+// completion.
+#include "client/signin/SignUp.h"
+
+#include "client/session/MyInfo.h"
+#include "client/session/SFS.h"
+#include "client/session/UserDetail.h"
+#include "client/signin/DeviceDetails.h"
+#include "client/signin/Login.h"
+#include "client/signin/LoginManager.h"
+#include "client/ui/LoaderIndicator.h"
+#include "client/ui/Warning.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Debug.h"
+#include "engine/social/SocialSDK.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+
+namespace client {
+
+engine::Ref<SignUp> SignUp::instance;
+
+namespace {
+
+const bool registered = [] {
+    engine::ProcessState::Register(&SignUp::instance, [] { SignUp::instance = {}; });
+    return true;
+}();
+
+bool Blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    });
+}
+
+std::string TextOf(const engine::Ref<engine::InputField>& field) {
+    return field ? field->text() : std::string();
+}
+
+} // namespace
+
+// ---- activation
+
+void SignUp::OnEnable() {
+    (void)registered;
+    instance = this;
+    for (auto* field : {&usernamText, &passwordText, &emailtext, &phoneText})
+        if (*field)
+            (*field)->text("");
+    if (SignUpButton)
+        click_ = SignUpButton->onClick.Subscribe([this] { SignUpButtonClick(); });
+    signUpData_ = LoginManager::SignUpDataHandle.Subscribe([this] { SignUpDataHandle(); });
+}
+
+void SignUp::OnDisable() {
+    click_.Reset();
+    signUpData_.Reset();
+    if (instance.get() == this)
+        instance = {};
+}
+
+void SignUp::ShowStatus(const std::string& text) {
+    if (toastText)
+        toastText->text = text;
+}
+
+// ---- submission and the first phase
+
+void SignUp::SignUpButtonClick() {
+    const std::string name = TextOf(usernamText), password = TextOf(passwordText),
+                      mail = TextOf(emailtext), phone = TextOf(phoneText);
+    if (Blank(name) || Blank(password) || Blank(mail) || Blank(phone)) {
+        ShowStatus("Fields can't be empty");
+        return;
+    }
+    LoaderIndicator::showLoader();
+    MyInfo::username = name;
+    Connect(name, name, password, mail, phone, TextOf(referralText), "", "normal");
+}
+
+void SignUp::Connect(const std::string& username, const std::string& nickname,
+                     const std::string& password, const std::string& email,
+                     const std::string& phoneNumber, const std::string& referral,
+                     const std::string& image, const std::string& type) {
+    engine::Ref<SignUp> self = this;
+    const auto send = [=](const char* deviceType) {
+        return [=] {
+            if (self)
+                self->SendSignUp(username, nickname, password, email, phoneNumber, referral, image,
+                                 type, deviceType);
+        };
+    };
+    const auto fail = [self](const std::string& message) {
+        LoaderIndicator::hideLoader();
+        if (self)
+            self->ShowStatus(message);
+    };
+    const auto failZoneLogin = [fail](const std::string& message) {
+        engine::Debug::Log("login Error : " + message);
+        fail(message);
+    };
+    if (!SFS::connected()) {
+        SFS::Connect(
+            [send, failZoneLogin] {
+                SFS::Login(MyInfo::username, "", Login::kZone, send(DeviceDetails::DeviceType),
+                           failZoneLogin);
+            },
+            fail);
+        return;
+    }
+    const std::string zone = SFS::currentZone();
+    if (zone.empty())
+        SFS::Login(MyInfo::username, "", Login::kZone, send(DeviceDetails::deviceCategory),
+                   failZoneLogin);
+    else if (zone == Login::kZone)
+        send(DeviceDetails::deviceCategory)();
+    else
+        SFS::SwitchZone(Login::kZone, send(DeviceDetails::deviceCategory), fail);
+}
+
+// ---- the registration request
+
+void SignUp::SendSignUp(const std::string& username, const std::string& nickname,
+                        const std::string& password, const std::string& email,
+                        const std::string& phoneNumber, const std::string& referral,
+                        const std::string& image, const std::string& type,
+                        const std::string& deviceType) {
+    realtime::DataObject params;
+    params.PutUtfString("u", username);
+    params.PutUtfString("p", password);
+    params.PutUtfString("n", nickname);
+    params.PutUtfString("e", email);
+    params.PutUtfString("m", phoneNumber);
+    params.PutUtfString("image", image);
+    params.PutUtfString("referral", referral);
+    params.PutUtfString("dt", deviceType);
+    params.PutUtfString("di", DeviceDetails::deviceUniqueIdentifier());
+    params.PutUtfString("version", Login::appVersion);
+    params.PutUtfString("t", type);
+    // A social registration proves the account with the provider's token; the id alone
+    // would let anyone who knows it register or sign in as that player.
+    if (type == "facebook")
+        if (auto token = engine::SocialSDK::currentAccessToken())
+            params.PutUtfString("accessToken", token->tokenString);
+    SFS::SendExtensionRequest("su", params);
+}
+
+// ---- sign-in completion
+
+void SignUp::SignUpDataHandle() {
+    if (LoginManager::LoadLoginData::status) {
+        CompleteSignIn();
+        return;
+    }
+    if (Login::isFacebookLogin)
+        return;
+    LoaderIndicator::hideLoader();
+    Warning::Show(LoginManager::LoadLoginData::message);
+}
+
+void SignUp::CompleteSignIn() {
+    auto read = UserDetail::FromJson(LoginManager::LoadLoginData::userdata);
+    if (!read) {
+        LoaderIndicator::hideLoader();
+        engine::Debug::LogError("login Error : the user record could not be read: " + read.error);
+        if (instance)
+            instance->ShowStatus("The server sent a user record that could not be read");
+        return;
+    }
+    const UserDetail detail = *read.detail;
+    const std::string message = LoginManager::LoadLoginData::message;
+    MyInfo::username = detail.username;
+    SFS::Logout([detail, message] {
+        SFS::Login(
+            MyInfo::username, "", Login::kZone,
+            [detail, message] {
+                MyInfo::myBalance = detail.amount;
+                MyInfo::userData = detail;
+                if (instance)
+                    instance->ShowStatus(message);
+                engine::SceneManager::LoadScene("Lobby");
+            },
+            [](const std::string& error) {
+                LoaderIndicator::hideLoader();
+                engine::Debug::Log("login Error : " + error);
+                if (instance)
+                    instance->ShowStatus(error);
+            });
+    });
+}
+
+} // namespace client
