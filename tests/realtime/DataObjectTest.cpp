@@ -22,15 +22,15 @@ TEST(DataObject, KeepsInsertionOrderAndReplacesInPlace) {
 TEST(DataObject, LargeObjectsFindEveryKey) {
     DataObject object;
     for (int i = 0; i < 200; ++i) {
-        object.PutInt("k" + std::to_string(i), i);
+        object.PutInt(std::to_string(i + 1000), i);
     }
-    object.PutInt("k7", -7);
+    object.PutInt("1007", -7);
     EXPECT_EQ(object.size(), 200u);
-    EXPECT_EQ(object.GetInt("k199"), 199);
-    EXPECT_EQ(object.GetInt("k7"), -7);
-    EXPECT_TRUE(object.Remove("k0"));
-    EXPECT_FALSE(object.ContainsKey("k0"));
-    EXPECT_EQ(object.GetInt("k150"), 150);
+    EXPECT_EQ(object.GetInt("1199"), 199);
+    EXPECT_EQ(object.GetInt("1007"), -7);
+    EXPECT_TRUE(object.Remove("1000"));
+    EXPECT_FALSE(object.ContainsKey("1000"));
+    EXPECT_EQ(object.GetInt("1150"), 150);
 }
 
 TEST(DataObject, GetterOfMissingKeyOrOtherKindNamesKeyAndKinds) {
