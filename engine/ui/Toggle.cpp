@@ -19,6 +19,10 @@ void Toggle::Set(bool value, bool notify) {
         onValueChanged.Invoke(isOn_);
 }
 
+ToggleGroup* Toggle::group() const {
+    return group_.get();
+}
+
 void Toggle::group(ToggleGroup* g) {
     ToggleGroup* old = group_.get();
     if (old == g)

@@ -19,7 +19,8 @@ public:
     void isOn(bool value) { Set(value, true); }
     void SetIsOnWithoutNotify(bool value) { Set(value, false); }
 
-    ToggleGroup* group() const { return group_.get(); }
+    // The group this toggle belongs to, or null (defined out of line: ToggleGroup is incomplete).
+    ToggleGroup* group() const;
     void group(ToggleGroup* group);
 
     void OnPointerClick(PointerEventData& data) override;
