@@ -291,7 +291,9 @@ private:
         }
         auto& values = out.mutableVariant().template emplace<std::vector<T>>(count);
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(values.data(), data_ + pos_, count * sizeof(T));
+            if (count > 0) {
+                std::memcpy(values.data(), data_ + pos_, count * sizeof(T));
+            }
             pos_ += count * sizeof(T);
         } else {
             for (auto& v : values) {
