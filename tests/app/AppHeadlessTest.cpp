@@ -19,28 +19,31 @@ extern char** environ;
 namespace app {
 namespace {
 
-constexpr Rgba kLoginBackground = Rgba::Hex(0x12324A);
-constexpr Rgba kLoginPanel = Rgba::Hex(0xF5F0E6);
-constexpr Rgba kLoginTitle = Rgba::Hex(0xC8102E);
-constexpr Rgba kSplashBackground = Rgba::Hex(0x0B3D2E);
+constexpr Rgba kFelt = Rgba::Hex(0x0B3D2E);
+constexpr Rgba kPaper = Rgba::Hex(0xF5F0E6);
+constexpr Rgba kRed = Rgba::Hex(0xC8102E);
+constexpr Rgba kMarigold = Rgba::Hex(0xFBA92B);
 
 std::string ActiveScene() {
     return engine::SceneManager::GetActiveScene().name();
 }
 
-// What the placeholder "Login" screen looks like on the 1280 x 720 reference screen.
+// The "Login" screen on the 1280 x 720 reference screen: the name over the felt, the sign-in
+// card on the left and the sign-up card on the right.
 void ExpectLoginScreen(const Pixmap& shot) {
     ASSERT_EQ(shot.width(), App::kWidth);
     ASSERT_EQ(shot.height(), App::kHeight);
-    EXPECT_GT(test::ShareOfColour(shot, 0, 0, 200, 80, kLoginBackground), 0.99);
-    EXPECT_GT(test::ShareOfColour(shot, 1080, 600, 200, 120, kLoginBackground), 0.99);
-    EXPECT_GT(test::ShareOfColour(shot, 280, 440, 160, 80, kLoginPanel), 0.99);
-    // The title's red letters cover a good part of the box around "Login", and nothing red is
-    // outside the panel.
-    const double title = test::ShareOfColour(shot, 550, 125, 180, 60, kLoginTitle, 30);
+    EXPECT_GT(test::ShareOfColour(shot, 0, 0, 40, 90, kFelt), 0.99);
+    EXPECT_GT(test::ShareOfColour(shot, 615, 100, 50, 580, kFelt), 0.99);
+    EXPECT_GT(test::ShareOfColour(shot, 55, 400, 40, 50, kPaper), 0.99);
+    EXPECT_GT(test::ShareOfColour(shot, 1185, 400, 40, 50, kPaper), 0.99);
+    const double name = test::ShareOfColour(shot, 510, 20, 260, 45, kMarigold, 30);
+    EXPECT_GT(name, 0.15);
+    EXPECT_LT(name, 0.8);
+    const double title = test::ShareOfColour(shot, 265, 125, 130, 40, kRed, 30);
     EXPECT_GT(title, 0.15);
     EXPECT_LT(title, 0.8);
-    EXPECT_EQ(test::ShareOfColour(shot, 0, 0, 1280, 90, kLoginTitle, 30), 0.0);
+    EXPECT_GT(test::ShareOfColour(shot, 110, 470, 100, 40, kRed), 0.99) << "the sign-in button";
 }
 
 class AppHeadlessTest : public ::testing::Test {
@@ -68,7 +71,8 @@ TEST_F(AppHeadlessTest, SplashStaysTwoSecondsThenLoginIsLoadedAndDrawn) {
     app.CaptureNextFrame(folder_ + "/splash.png");
     ASSERT_TRUE(app.Frame());
     const Pixmap splash = test::ReadPng(folder_ + "/splash.png");
-    EXPECT_GT(test::ShareOfColour(splash, 0, 0, 200, 80, kSplashBackground), 0.99);
+    EXPECT_GT(test::ShareOfColour(splash, 0, 0, 200, 80, kFelt), 0.99);
+    EXPECT_EQ(test::ShareOfColour(splash, 55, 400, 40, 50, kPaper), 0.0);
     // The asynchronous load lands a frame or two after the wait ends.
     while (engine::Time::time() < 2.1)
         ASSERT_TRUE(app.Frame());

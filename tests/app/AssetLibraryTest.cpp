@@ -27,7 +27,7 @@ std::vector<std::uint8_t> Bytes(const Pixmap& p) {
 }
 
 TEST(AssetLibraryTest, EveryCardCodeHasItsOwnFaceAndTheBackDiffersFromAll) {
-    std::set<std::vector<std::uint8_t>> faces;
+    std::set<std::string> faces;
     for (int suit = 1; suit <= 4; ++suit)
         for (int number = 2; number <= 14; ++number) {
             SCOPED_TRACE(AssetLibrary::CardName(number, suit));
@@ -56,7 +56,7 @@ TEST(AssetLibraryTest, RedSuitsAreInkedRedAndBlackSuitsDark) {
 
 TEST(AssetLibraryTest, TokensAvatarsAndIconsExistWithTransparentCorners) {
     for (const char* name : {"chip_1", "chip_10", "chip_1000", "dealer", "avatar_0", "avatar_7",
-                             "icon_back", "icon_settings", "icon_ring", "logo"}) {
+                             "icon_plus", "icon_disc", "icon_user", "logo"}) {
         SCOPED_TRACE(name);
         const Pixmap* p = Library().Picture(name);
         ASSERT_NE(p, nullptr);

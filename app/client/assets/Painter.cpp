@@ -110,6 +110,22 @@ void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, 
         c);
 }
 
+void Painter::StrokeRoundedRect(float x, float y, float w, float h, float radius, float thickness,
+                                Rgba c) {
+    radius = std::min({radius, w / 2, h / 2});
+    const float cx = x + w / 2, cy = y + h / 2;
+    FillDistance(
+        x, y, x + w, y + h,
+        [=](float px, float py) {
+            const float qx = std::abs(px - cx) - (w / 2 - radius);
+            const float qy = std::abs(py - cy) - (h / 2 - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            return std::abs(d + thickness / 2) - thickness / 2;
+        },
+        c);
+}
+
 void Painter::FillCircle(float cx, float cy, float r, Rgba c) {
     FillDistance(
         cx - r, cy - r, cx + r, cy + r,

@@ -22,6 +22,9 @@ public:
 
     void FillRect(float x, float y, float w, float h, Rgba c);
     void FillRoundedRect(float x, float y, float w, float h, float radius, Rgba c);
+    /// The outline of a rounded rectangle, `thickness` wide inside its edge.
+    void StrokeRoundedRect(float x, float y, float w, float h, float radius, float thickness,
+                           Rgba c);
     void FillCircle(float cx, float cy, float r, Rgba c);
     void FillRing(float cx, float cy, float outer, float inner, Rgba c);
     void FillEllipse(float cx, float cy, float rx, float ry, Rgba c);

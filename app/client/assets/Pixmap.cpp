@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace app {
 
@@ -57,6 +58,58 @@ void Pixmap::Draw(const Pixmap& src, int x, int y, bool flip) {
                 flip ? src.At(src.width() - 1 - sx, src.height() - 1 - sy) : src.At(sx, sy);
             Blend(x + sx, y + sy, {c.r, c.g, c.b, 255}, c.a / 255.0f);
         }
+    }
+}
+
+Pixmap Pixmap::Scaled(int width, int height) const {
+    Pixmap out(width, height);
+    if (empty() || width <= 0 || height <= 0)
+        return out;
+    const float sx = float(width_) / width, sy = float(height_) / height;
+    for (int y = 0; y < height; ++y) {
+        // Each output pixel averages the source pixels under it; when the picture grows that is
+        // less than one, and the nearest four are interpolated instead.
+        const float y0 = y * sy, y1 = (y + 1) * sy;
+        for (int x = 0; x < width; ++x) {
+            const float x0 = x * sx, x1 = (x + 1) * sx;
+            float r = 0, g = 0, b = 0, a = 0, weight = 0;
+            auto take = [&](int px, int py, float w) {
+                const std::uint8_t* p = &bytes_[(std::size_t(py) * width_ + px) * 4];
+                const float pa = p[3] * w;
+                r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa, weight += w;
+            };
+            if (sx >= 1 && sy >= 1) {
+                for (int py = int(y0); py < std::min(height_, int(std::ceil(y1))); ++py)
+                    for (int px = int(x0); px < std::min(width_, int(std::ceil(x1))); ++px)
+                        take(px, py, 1);
+            } else {
+                const float cx = std::clamp((x0 + x1) / 2 - 0.5f, 0.0f, width_ - 1.0f);
+                const float cy = std::clamp((y0 + y1) / 2 - 0.5f, 0.0f, height_ - 1.0f);
+                const int ix = int(cx), iy = int(cy);
+                const int jx = std::min(ix + 1, width_ - 1), jy = std::min(iy + 1, height_ - 1);
+                const float fx = cx - ix, fy = cy - iy;
+                take(ix, iy, (1 - fx) * (1 - fy));
+                take(jx, iy, fx * (1 - fy));
+                take(ix, jy, (1 - fx) * fy);
+                take(jx, jy, fx * fy);
+            }
+            if (a > 0)
+                out.Set(x, y,
+                        {std::uint8_t(r / a + 0.5f), std::uint8_t(g / a + 0.5f),
+                         std::uint8_t(b / a + 0.5f), std::uint8_t(a / weight + 0.5f)});
+        }
+    }
+    return out;
+}
+
+void Pixmap::Tint(Rgba tint) {
+    if (tint == Rgba{255, 255, 255, 255})
+        return;
+    for (std::size_t i = 0; i < bytes_.size(); i += 4) {
+        bytes_[i] = std::uint8_t(bytes_[i] * tint.r / 255);
+        bytes_[i + 1] = std::uint8_t(bytes_[i + 1] * tint.g / 255);
+        bytes_[i + 2] = std::uint8_t(bytes_[i + 2] * tint.b / 255);
+        bytes_[i + 3] = std::uint8_t(bytes_[i + 3] * tint.a / 255);
     }
 }
 

@@ -34,6 +34,11 @@ public:
     void Blend(int x, int y, Rgba c, float coverage);
     /// Draws `src` over this picture with its top-left corner at (x, y); `flip` turns it by 180°.
     void Draw(const Pixmap& src, int x, int y, bool flip = false);
+    /// The picture resampled to `width` x `height`: averaged where it shrinks, interpolated
+    /// where it grows, with alpha weighting so transparent pixels do not darken the edges.
+    Pixmap Scaled(int width, int height) const;
+    /// Multiplies every pixel by `tint` (colour and alpha), as a tinted image is drawn.
+    void Tint(Rgba tint);
 
 private:
     int width_ = 0;

@@ -1,12 +1,14 @@
-// Sections: creation and frames; shapes and images (with fills); text layout.
+// Sections: creation and frames; shapes and images (with fills); the software path; text layout.
 #include "ImGuiRenderer.h"
 
 #include "FontFace.h"
+#include "Painter.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -73,19 +75,21 @@ std::unique_ptr<ImGuiRenderer> ImGuiRenderer::Create(SDL_Renderer* renderer, SDL
     ImGui_ImplSDLRenderer_Init(renderer);
     if (window)
         self->platform_ = ImGui_ImplSDL2_InitForSDLRenderer(window);
-    for (const auto& [name, picture] : assets.pictures()) {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              picture.width(), picture.height());
-        if (!texture) {
-            error = std::string("cannot create a texture: ") + SDL_GetError();
-            return nullptr;
+    self->assets_ = &assets;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    self->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (self->software_)
+        self->cache_ = std::make_unique<TextureCache>(renderer, 96u << 20);
+    else
+        for (const auto& [name, picture] : assets.pictures()) {
+            SDL_Texture* texture = TextureCache::Upload(renderer, picture);
+            if (!texture) {
+                error = std::string("cannot create a texture: ") + SDL_GetError();
+                return nullptr;
+            }
+            self->textures_.emplace(name, Sprite{texture, picture.width(), picture.height()});
         }
-        SDL_UpdateTexture(texture, nullptr, picture.data(), picture.pitch());
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        self->textures_.emplace(name, Sprite{texture, picture.width(), picture.height()});
-    }
     return self;
 }
 
@@ -114,6 +118,9 @@ void ImGuiRenderer::BeginFrame(int width, int height, float deltaSeconds) {
     io.DeltaTime = std::max(deltaSeconds, 1e-4f);
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui::NewFrame();
+    ops_.clear();
+    if (cache_)
+        cache_->BeginFrame();
 }
 
 void ImGuiRenderer::EndFrame(Rgba background) {
@@ -129,14 +136,49 @@ ImDrawList& ImGuiRenderer::List() const {
 }
 
 void ImGuiRenderer::FillRect(const UiRect& r, Rgba c, float rounding) {
+    if (software_) {
+        const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+        const int w = int(std::lround(r.x + r.w)) - x, h = int(std::lround(r.y + r.h)) - y;
+        const long round = std::lround(rounding * 2);
+        if (round <= 1)
+            Queue({this, nullptr, {0, 0, w, h}, {x, y, w, h}, c});
+        else
+            SoftShape("rr" + std::to_string(round), x, y, w, h, [=] {
+                Pixmap p(w, h);
+                Painter(p).FillRoundedRect(0, 0, float(w), float(h), round / 2.0f, c);
+                return p;
+            });
+        return;
+    }
     List().AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, Colour(c), rounding);
 }
 
 void ImGuiRenderer::StrokeRect(const UiRect& r, Rgba c, float rounding, float thickness) {
+    if (software_) {
+        const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+        const int w = int(std::lround(r.x + r.w)) - x, h = int(std::lround(r.y + r.h)) - y;
+        const long round = std::lround(rounding * 2), thick = std::lround(thickness * 2);
+        SoftShape("sr" + std::to_string(round) + "/" + std::to_string(thick), x, y, w, h, [=] {
+            Pixmap p(w, h);
+            Painter(p).StrokeRoundedRect(0, 0, float(w), float(h), round / 2.0f, thick / 2.0f, c);
+            return p;
+        });
+        return;
+    }
     List().AddRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, Colour(c), rounding, 0, thickness);
 }
 
 void ImGuiRenderer::FillCircle(float cx, float cy, float radius, Rgba c) {
+    if (software_) {
+        const int d = std::max(1, int(std::lround(radius * 2)));
+        const int x = int(std::lround(cx - d / 2.0f)), y = int(std::lround(cy - d / 2.0f));
+        SoftShape("c", x, y, d, d, [=] {
+            Pixmap p(d, d);
+            Painter(p).FillCircle(d / 2.0f, d / 2.0f, d / 2.0f, c);
+            return p;
+        });
+        return;
+    }
     List().AddCircleFilled({cx, cy}, radius, Colour(c));
 }
 
@@ -146,13 +188,16 @@ void ImGuiRenderer::FillTriangle(float x0, float y0, float x1, float y1, float x
 }
 
 float ImGuiRenderer::SpriteAspect(std::string_view name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() || it->second.height == 0
-               ? 1.0f
-               : float(it->second.width) / float(it->second.height);
+    const Pixmap* picture = assets_->Picture(name);
+    return !picture || picture->height() == 0 ? 1.0f
+                                              : float(picture->width()) / float(picture->height());
 }
 
 void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, const UiFill& fill) {
+    if (software_) {
+        SoftImage(sprite, r, tint, fill);
+        return;
+    }
     ImDrawList& list = List();
     auto it = textures_.find(sprite);
     const bool textured = it != textures_.end();
@@ -228,6 +273,125 @@ void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, c
         list.PrimWriteIdx(ImDrawIdx(base + i + 1));
     }
     list.PopTextureID();
+}
+
+// The software path. ------------------------------------------------------------------------
+
+namespace {
+
+// Clears what lies outside a radial fill, sampling each pixel 2 x 2 times; the same sweep as
+// the window's triangle fan.
+void MaskRadial(Pixmap& p, float amount, int origin, bool clockwise) {
+    constexpr float kTau = 2 * std::numbers::pi_v<float>;
+    static constexpr std::array<float, 4> startAngles = {-kTau / 4, 0, kTau / 4, kTau / 2};
+    const float start = startAngles[std::clamp(origin, 0, 3)];
+    const float direction = clockwise ? -1.0f : 1.0f;
+    const float cx = p.width() / 2.0f, cy = p.height() / 2.0f;
+    auto inside = [&](float x, float y) {
+        float along = std::remainder((std::atan2(-(y - cy), x - cx) - start) * direction, kTau);
+        if (along < 0)
+            along += kTau;
+        return along <= amount * kTau;
+    };
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            int hits = 0;
+            for (int s = 0; s < 4; ++s)
+                hits += inside(x + 0.25f + 0.5f * (s % 2), y + 0.25f + 0.5f * (s / 2)) ? 1 : 0;
+            Rgba c = p.At(x, y);
+            c.a = std::uint8_t(c.a * hits / 4);
+            p.Set(x, y, c);
+        }
+}
+
+std::string Hex(Rgba c) {
+    char text[10];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    return text;
+}
+
+} // namespace
+
+void ImGuiRenderer::Queue(const Op& op) {
+    if (op.dst[2] <= 0 || op.dst[3] <= 0 || op.colour.a == 0)
+        return;
+    ops_.push_back(op);
+    List().AddCallback(&ImGuiRenderer::RunOp, &ops_.back());
+}
+
+void ImGuiRenderer::RunOp(const ImDrawList*, const ImDrawCmd* command) {
+    const Op& op = *static_cast<const Op*>(command->UserCallbackData);
+    SDL_Renderer* r = op.self->renderer_;
+    const ImVec4& c = command->ClipRect;
+    const SDL_Rect clip{int(c.x), int(c.y), int(std::ceil(c.z) - int(c.x)),
+                        int(std::ceil(c.w) - int(c.y))};
+    SDL_RenderSetClipRect(r, &clip);
+    const SDL_Rect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};
+    if (op.texture) {
+        const SDL_Rect src{op.src[0], op.src[1], op.src[2], op.src[3]};
+        SDL_RenderCopy(r, op.texture, &src, &dst);
+        return;
+    }
+    // An opaque fill needs no blending, and SDL then fills at memory speed.
+    SDL_SetRenderDrawBlendMode(r, op.colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, op.colour.r, op.colour.g, op.colour.b, op.colour.a);
+    SDL_RenderFillRect(r, &dst);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void ImGuiRenderer::SoftShape(const std::string& key, int x, int y, int w, int h,
+                              const std::function<Pixmap()>& draw) {
+    if (w <= 0 || h <= 0)
+        return;
+    SDL_Texture* texture =
+        cache_->Get(key + "|" + std::to_string(w) + "x" + std::to_string(h), draw);
+    if (texture)
+        Queue({this, texture, {0, 0, w, h}, {x, y, w, h}, {255, 255, 255, 255}});
+}
+
+void ImGuiRenderer::SoftImage(std::string_view sprite, const UiRect& r, Rgba tint,
+                              const UiFill& fill) {
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = int(std::lround(r.x + r.w)) - x, h = int(std::lround(r.y + r.h)) - y;
+    const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (w <= 0 || h <= 0 || tint.a == 0 || (fill.method != UiFill::Method::None && amount <= 0))
+        return;
+    // Straight fills show part of the whole picture; only radial ones need a picture of their own.
+    Op op{this, nullptr, {0, 0, w, h}, {x, y, w, h}, tint};
+    if (fill.method == UiFill::Method::Horizontal) {
+        const int cut = int(std::lround(w * amount));
+        if (fill.origin != 0)
+            op.src[0] = w - cut, op.dst[0] = x + w - cut;
+        op.src[2] = op.dst[2] = cut;
+    } else if (fill.method == UiFill::Method::Vertical) {
+        const int cut = int(std::lround(h * amount));
+        if (fill.origin == 0)
+            op.src[1] = h - cut, op.dst[1] = y + h - cut;
+        op.src[3] = op.dst[3] = cut;
+    }
+    const bool radial = fill.method == UiFill::Method::Radial360 && amount < 1.0f;
+    const Pixmap* picture = assets_->Picture(sprite);
+    if (!picture && !radial) {
+        Queue(op);
+        return;
+    }
+    // Sweeps are kept in steps of 1/240 of a turn, so a running timer reuses its pictures.
+    const int step = radial ? std::max(1, int(std::lround(amount * 240))) : 240;
+    std::string key =
+        std::string(sprite) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + Hex(tint);
+    if (radial)
+        key += "|r" + std::to_string(step) + "/" + std::to_string(fill.origin) +
+               (fill.clockwise ? "c" : "a");
+    op.texture = cache_->Get(key, [&] {
+        Pixmap p = picture ? picture->Scaled(w, h) : Pixmap(w, h, {255, 255, 255, 255});
+        p.Tint(tint);
+        if (radial)
+            MaskRadial(p, step / 240.0f, fill.origin, fill.clockwise);
+        return p;
+    });
+    op.colour = {255, 255, 255, 255};
+    if (op.texture)
+        Queue(op);
 }
 
 ImFont* ImGuiRenderer::Font(float size, bool bold) const {

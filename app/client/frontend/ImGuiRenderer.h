@@ -2,8 +2,11 @@
 
 #include "AssetLibrary.h"
 #include "RichText.h"
+#include "TextureCache.h"
 #include "UiRect.h"
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,12 +19,17 @@ struct SDL_Window;
 struct ImGuiContext;
 struct ImFont;
 struct ImDrawList;
+struct ImDrawCmd;
 
 namespace app {
 
 /// Draws one frame of 2-D interface through Dear ImGui's draw lists onto an SDL renderer: the
 /// same path for the window (hardware or software renderer) and the off-screen surface.
 /// Holds its own ImGui context, the font atlas and a texture for every picture. Frame loop only.
+///
+/// On SDL's software renderer, shapes and pictures skip ImGui's triangles: each is prepared
+/// once at its pixel size, tint and fill (TextureCache) and copied in place by a draw-list
+/// callback, which keeps the order of the draw list; opaque plain rectangles are filled.
 class ImGuiRenderer {
 public:
     /// `window` (nullptr off-screen) lets ImGui's SDL platform layer set the mouse cursor.
@@ -54,17 +62,38 @@ public:
     /// The mouse cursor shape from the next frame on (windows only).
     void SetCursor(Cursor cursor);
 
-    bool HasSprite(std::string_view name) const { return textures_.contains(name); }
+    bool HasSprite(std::string_view name) const { return assets_->Picture(name) != nullptr; }
     /// Width over height of a picture; 1 for an unknown name.
     float SpriteAspect(std::string_view name) const;
+
+    /// True when drawing goes through SDL's software renderer.
+    bool software() const { return software_; }
 
 private:
     ImGuiRenderer() = default;
     ImFont* Font(float size, bool bold) const;
     ImDrawList& List() const;
 
+    // The software renderer's path: copies and fills queued as draw-list callbacks.
+    struct Op {
+        ImGuiRenderer* self;
+        SDL_Texture* texture; // nullptr: fill
+        int src[4];
+        int dst[4];
+        Rgba colour;
+    };
+    void Queue(const Op& op);
+    void SoftImage(std::string_view sprite, const UiRect& r, Rgba tint, const UiFill& fill);
+    void SoftShape(const std::string& key, int x, int y, int w, int h,
+                   const std::function<Pixmap()>& draw);
+    static void RunOp(const ImDrawList* list, const ImDrawCmd* command);
+
     SDL_Renderer* renderer_ = nullptr;
+    const AssetLibrary* assets_ = nullptr;
     bool platform_ = false;
+    bool software_ = false;
+    std::unique_ptr<TextureCache> cache_;
+    std::deque<Op> ops_;
     ImGuiContext* context_ = nullptr;
     struct Sprite {
         SDL_Texture* texture;

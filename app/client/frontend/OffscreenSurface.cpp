@@ -7,7 +7,7 @@ namespace app {
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
                                                            std::string& error) {
     std::unique_ptr<OffscreenSurface> self(new OffscreenSurface);
-    self->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    self->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!self->surface_) {
         error = std::string("cannot create an off-screen surface: ") + SDL_GetError();
         return nullptr;
