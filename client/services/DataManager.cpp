@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ProcessState.h"
+#include "engine/credentials/Credentials.h"
 #include "engine/log/Debug.h"
 
 #include <filesystem>
@@ -18,6 +19,35 @@ std::string DataManager::fileLocation;
 namespace {
 
 namespace fs = std::filesystem;
+
+// The name of the record's password in the credential store.
+constexpr const char* kSecretName = "PersistedData.p";
+
+void SaveSecret(const std::string& p) {
+    auto done = [](const std::string& error) {
+        if (!error.empty())
+            engine::Debug::LogError("DataManager.save: password not kept: " + error);
+    };
+    if (p.empty())
+        engine::Credentials::store().Erase(kSecretName, done);
+    else
+        engine::Credentials::store().Store(kSecretName, p, done);
+}
+
+// The answer arrives on a later frame; it fills the record then, unless it was set since.
+void LoadSecret() {
+    engine::Credentials::store().Lookup(kSecretName, [](const engine::CredentialLookup& lookup) {
+        if (!lookup.ok()) {
+            engine::Debug::LogError("DataManager.load: password not read: " + lookup.error);
+            return;
+        }
+        if (!lookup.secret || !DataManager::persistentData.p.empty())
+            return;
+        DataManager::persistentData.p = *lookup.secret;
+        if (DataManager* manager = DataManager::instance.get())
+            manager->data.p = *lookup.secret;
+    });
+}
 
 [[maybe_unused]] const bool kRegistered = [] {
     engine::ProcessState::Register(&DataManager::persistentData, [] {
@@ -42,7 +72,7 @@ void DataManager::saveIns() {
 }
 
 // The new record is written beside the old one and renamed over it, so a crash or a full disk
-// never leaves half a record.
+// never leaves half a record. The password goes to the credential store instead.
 void DataManager::save() {
     if (fileLocation.empty()) {
         engine::Debug::LogError("DataManager.save: no record file yet");
@@ -64,7 +94,9 @@ void DataManager::save() {
         engine::Debug::LogError("DataManager.save: cannot replace " + fileLocation + ": " +
                                 ec.message());
         fs::remove(temporary, ec);
+        return;
     }
+    SaveSecret(persistentData.p);
 }
 
 void DataManager::load() {
@@ -82,11 +114,12 @@ void DataManager::load() {
                                 " not read: " + (error.empty() ? "cannot read the file" : error));
         return;
     }
-    // The file never holds the password; the one in memory stays.
+    // The file never holds the password: the one in memory stays until the store answers.
     record->p = persistentData.p;
     persistentData = *record;
     if (DataManager* manager = instance.get())
         manager->data = *record;
+    LoadSecret();
 }
 
 } // namespace client

@@ -10,7 +10,7 @@ namespace client {
 
 // Keeps one PersistedData record in a file of the persistent data folder ("/screenshot.png",
 // which holds the record, not a picture). The password field `p` is never written to the file:
-// it lives in memory only. Frame loop only.
+// it is kept in the platform's credential store. Frame loop only.
 class DataManager : public engine::Component {
 public:
     // Set up in the scene; replaced by the file's record when there is one.

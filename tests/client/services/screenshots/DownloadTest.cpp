@@ -164,7 +164,7 @@ TEST(DownloadPictureCodecTest, DecodesPngAndJpegAndRefusesOtherBytes) {
     EXPECT_FALSE(DownloadPictureCodec::Decode(png.substr(0, 20), error));
 }
 
-TEST_F(DownloadTest, TheRecordFileNeverHoldsThePassword) {
+TEST_F(DownloadTest, TheRecordFileNeverHoldsThePasswordTheCredentialStoreDoes) {
     {
         engine::BuildScope scope;
         auto* manager = engine::GameObject::Create("Data")->AddComponent<DataManager>();
@@ -178,11 +178,15 @@ TEST_F(DownloadTest, TheRecordFileNeverHoldsThePassword) {
     EXPECT_NE(text.str().find("asha"), std::string::npos);
     EXPECT_EQ(text.str().find("s3cret-pass"), std::string::npos);
 
+    StepFrames(1);
+
     DataManager::persistentData = {};
     DataManager::load();
+    StepFrames(1);
     EXPECT_EQ(DataManager::persistentData.u, "asha");
     EXPECT_EQ(DataManager::persistentData.bestScore, 7);
-    EXPECT_EQ(DataManager::instance->data.u, "asha");
+    EXPECT_EQ(DataManager::persistentData.p, "s3cret-pass");
+    EXPECT_EQ(DataManager::instance->data.p, "s3cret-pass");
 }
 
 } // namespace
