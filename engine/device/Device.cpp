@@ -63,6 +63,10 @@ std::string RandomIdentifier() {
 } // namespace
 
 WebService& Device::web() {
+    return *sharedWeb();
+}
+
+std::shared_ptr<WebService> Device::sharedWeb() {
     State& s = state();
     if (!s.web) {
         CurlWebService::Options options;
@@ -70,7 +74,7 @@ WebService& Device::web() {
         options.clock = &RealTime;
         SetWeb(std::make_shared<CurlWebService>(std::move(options)));
     }
-    return *s.web;
+    return s.web;
 }
 
 void Device::SetWeb(std::shared_ptr<WebService> web) {

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kLocationKey = "location";
 
     static WebService& web();
+    // The same service, shared, for those that must outlive a frame (and notice a replacement).
+    static std::shared_ptr<WebService> sharedWeb();
     static void SetWeb(std::shared_ptr<WebService> web);
 
     static AudioOutput& audio();

@@ -7,7 +7,9 @@ namespace engine {
 WebRequestOperation::WebRequestOperation(WebRequest request) : shared_(std::make_shared<Shared>()) {
     // The callback holds the shared answer, not the operation, so a moved or destroyed
     // operation never receives a write.
-    id_ = Device::web().Send(std::move(request), [shared = shared_](WebResponse response) {
+    const std::shared_ptr<WebService> service = Device::sharedWeb();
+    service_ = service;
+    id_ = service->Send(std::move(request), [shared = shared_](WebResponse response) {
         shared->response = std::move(response);
         shared->done = true;
     });
@@ -15,7 +17,9 @@ WebRequestOperation::WebRequestOperation(WebRequest request) : shared_(std::make
 
 WebRequestOperation::~WebRequestOperation() {
     if (shared_ && !shared_->done) {
-        Device::web().Cancel(id_);
+        if (const std::shared_ptr<WebService> service = service_.lock()) {
+            service->Cancel(id_);
+        }
     }
 }
 

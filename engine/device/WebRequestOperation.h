@@ -29,6 +29,8 @@ private:
         WebResponse response;
     };
     std::shared_ptr<Shared> shared_;
+    // The service that took the request; a replaced or reset one has nothing left to cancel.
+    std::weak_ptr<WebService> service_;
     WebRequestId id_ = 0;
 };
 
