@@ -125,6 +125,9 @@ bool ClientConnection::HandleMessage(DataObject message) {
     case MessageType::Ping: {
         DataObject pong;
         pong.PutInt(key::type, static_cast<std::int32_t>(MessageType::Pong));
+        if (const auto* stamp = message.Find(key::timestamp)) {
+            pong.Put(key::timestamp, *stamp);
+        }
         Enqueue(MakeFrame(pong));
         return true;
     }

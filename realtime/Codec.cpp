@@ -261,7 +261,7 @@ public:
         if (limits_.validateUtf8 && !IsValidUtf8(std::string_view(begin, length))) {
             return Fail(DecodeErrorCode::BadUtf8, "invalid UTF-8");
         }
-        out = std::string(begin, static_cast<std::size_t>(length));
+        out.append(begin, static_cast<std::size_t>(length));
         pos_ += length;
         return true;
     }
