@@ -49,6 +49,18 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
     return text;
 }
 
+// A name as it may go into the log: control characters and overlong texts cannot forge or
+// flood log lines.
+std::string ForLog(const std::string& name) {
+    std::string safe = name.substr(0, 64);
+    for (char& c : safe) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') {
+            c = '?';
+        }
+    }
+    return name.size() > 64 ? safe + "..." : safe;
+}
+
 std::string FormatTime(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm utc{};
@@ -155,7 +167,7 @@ void AccountService::HandleLogin(World& world, const ExtensionRequest& request) 
     attempt->deviceType = *deviceType;
     if (IsVersionBelow(*version, settings_.minimumVersion).value_or(true)) {
         Refuse(world, *attempt, "Your app is out of date. Please update it.",
-               "app version " + *version + " is below " + settings_.minimumVersion, true);
+               "app version " + ForLog(*version) + " is below " + settings_.minimumVersion, true);
         return;
     }
     if (username->empty() || password->empty()) {
@@ -277,7 +289,7 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
     attempt->deviceType = *deviceType;
     if (IsVersionBelow(*version, settings_.minimumVersion).value_or(true)) {
         Refuse(world, *attempt, "Your app is out of date. Please update it.",
-               "app version " + *version + " is below " + settings_.minimumVersion, true);
+               "app version " + ForLog(*version) + " is below " + settings_.minimumVersion, true);
         return;
     }
     const bool social = *type == "facebook";
@@ -450,7 +462,7 @@ void AccountService::Refuse(World& world, const Attempt& attempt, const std::str
     if (attempt.holdsConnection) {
         busy_.erase(attempt.connection);
     }
-    world.Log("accounts: \"" + attempt.command + "\" of \"" + attempt.username +
+    world.Log("accounts: \"" + attempt.command + "\" of \"" + ForLog(attempt.username) +
               "\" refused: " + logReason);
     if (world.FindUser(attempt.user->name()) != attempt.user) {
         return;
