@@ -232,7 +232,7 @@ void SFS::Login(const std::string& username, const std::string& password, const 
         slots.loginSuccess = std::move(success);
         slots.loginFailure = std::move(failure);
         VerifyInstance();
-        sfs().Login(zone, username, password);
+        sfs().Login(username, password, zone);
         return;
     }
     if (username == loggedInUsername()) {

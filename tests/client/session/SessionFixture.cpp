@@ -90,7 +90,7 @@ OtherClient& SessionFixture::AddOther(const std::string& name, const std::string
     using T = realtime::ClientEventType;
     other.client.Connect("127.0.0.1", server_->port());
     EXPECT_TRUE(WaitUntil([&] { return other.Count(T::Connection) > 0; }));
-    other.client.Login(zone, name);
+    other.client.Login(name, "", zone);
     EXPECT_TRUE(WaitUntil([&] { return other.Count(T::Login) > 0; })) << name << " not logged in";
     if (!roomName.empty()) {
         other.client.JoinRoom(roomName, "", -1, realtime::JoinAs::Spectator);
