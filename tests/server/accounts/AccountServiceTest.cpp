@@ -1,4 +1,5 @@
 #include "accounts/AccountsFixture.h"
+#include "server/accounts/SignInServices.h"
 #include "server/social/DevAccount.h"
 #include "social/DevOAuth.h"
 
@@ -206,6 +207,24 @@ TEST_F(AccountService, SocialSignInWithTheProviderDownIsRefused) {
     const auto answer = Ask(*probe, "l", params);
     EXPECT_FALSE(answer.GetBool("s"));
     EXPECT_EQ(answer.GetUtfString("m"), "Facebook sign-in is not available right now");
+}
+
+TEST_F(AccountService, TheServerProgramsWiringKeepsAccountsInTheDataFolder) {
+    service.reset();
+    server::SignInOptions options;
+    options.accounts.passwordStrength = server::PasswordHasher::Strength::Minimum;
+    auto wired = server::SignInServices::Start(*gameServer, http, options);
+    ASSERT_TRUE(wired) << wired.error();
+    EXPECT_EQ((*wired)->accounts().settings().databaseFile, dir / "accounts.sqlite3");
+    EXPECT_EQ((*wired)->accounts().settings().providerUrl, http.Url(""));
+
+    const auto lata = server::DevAccount::ForName("lata");
+    auto probe = SignedIntoZone("lata");
+    auto params = SignUpParams(lata.id, lata.id, "facebook");
+    params.PutUtfString("accessToken", AccessTokenFor(http, "lata"));
+    const auto answer = Ask(*probe, "su", params);
+    EXPECT_TRUE(answer.GetBool("s")) << answer.GetUtfString("m");
+    EXPECT_TRUE(std::filesystem::exists(dir / "accounts.sqlite3"));
 }
 
 } // namespace
