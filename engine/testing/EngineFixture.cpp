@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/InputModule.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "engine/ui/TestScreenCapture.h"
 
 #include <atomic>
 #include <string>
@@ -45,6 +46,8 @@ void EngineFixture::RestartEngine() {
     engine_ = std::make_unique<Engine>();
     browser_ = std::make_shared<RecordingUrlOpener>();
     Application::SetUrlOpener(browser_);
+    screenCapture_ = std::make_shared<TestScreenCapture>();
+    ScreenCapture::Set(screenCapture_);
 }
 
 EngineFixture::~EngineFixture() {

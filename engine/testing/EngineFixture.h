@@ -14,9 +14,11 @@ namespace engine {
 class GameObject;
 class InputField;
 class RecordingUrlOpener;
+class TestScreenCapture;
 
 // A headless engine on the virtual clock for one test, with its own temporary settings and
-// data folders, a log capture and a recording browser. Everything process-wide starts clean.
+// data folders, a log capture, a recording browser and a test screen capture. Everything
+// process-wide starts clean.
 class EngineFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -48,6 +50,8 @@ protected:
     CaptureSink& log() { return capture_->sink(); }
     bool Logged(std::string_view fragment) const { return capture_->sink().Contains(fragment); }
     RecordingUrlOpener& browser() { return *browser_; }
+    // The installed ScreenCapture: writes a small picture on the frame after a request.
+    TestScreenCapture& screenCapture() { return *screenCapture_; }
     const std::filesystem::path& tempDir() const { return tempDir_; }
 
 private:
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScopedLogCapture> capture_;
     std::shared_ptr<RecordingUrlOpener> browser_;
+    std::shared_ptr<TestScreenCapture> screenCapture_;
 };
 
 } // namespace engine
