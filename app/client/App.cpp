@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/device/AudioClip.h"
 #include "engine/device/AudioClipLibrary.h"
 #include "engine/device/Device.h"
 #include "engine/device/FixedLocationService.h"
@@ -26,12 +27,46 @@
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Sprites.h"
 
 #include <SDL.h>
 #include <iostream>
 
 namespace app {
+
+namespace {
+
+// Screenshots asked for by the client's code are taken by the app's own frame loop.
+class FrameCapture final : public engine::ScreenCapture {
+public:
+    explicit FrameCapture(App& app) : app_(app) {}
+
+protected:
+    void CaptureNextFrame(std::string path) override { app_.CaptureNextFrame(std::move(path)); }
+
+private:
+    App& app_;
+};
+
+// The pictures and sounds go where scenes and players look them up by name.
+void RegisterAssets(const AssetLibrary& assets) {
+    for (const auto& [name, picture] : assets.pictures()) {
+        auto texture = std::make_shared<engine::Texture2D>();
+        texture->width = picture.width();
+        texture->height = picture.height();
+        texture->rgba.assign(picture.data(),
+                             picture.data() + std::size_t(picture.pitch()) * picture.height());
+        engine::Sprites::Register(name, std::move(texture));
+    }
+    for (const auto& [name, sound] : assets.sounds())
+        engine::AudioClipLibrary::Register(
+            name,
+            engine::AudioClip::FromPcm16(name, sound.sampleRate, sound.channels, sound.samples));
+}
+
+} // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -77,6 +112,15 @@ bool App::Start(std::string& error) {
         engine::Application::SetPersistentDataPath(options_.dataDir);
     if (!options_.configDir.empty())
         engine::PlayerPrefs::SetFolder(options_.configDir);
+    RegisterAssets(*assets_);
+    engine::ScreenCapture::Set(std::make_shared<FrameCapture>(*this));
+    if (!options_.headless) {
+        std::string why;
+        if (auto audio = engine::SdlAudioOutput::Open(why))
+            engine::Device::SetAudio(std::move(audio));
+        else
+            engine::Debug::LogWarning("No sound: " + why);
+    }
     client::Scenes::RegisterAll();
     // The app's own sounds for the scenes' players, heard through the speakers in a window.
     for (const auto& [name, pcm] : assets_->sounds())

@@ -1,7 +1,12 @@
 #include "App.h"
 #include "PixelProbe.h"
+#include "client/scenes/SceneBuilder.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/device/AudioClipLibrary.h"
+#include "engine/ui/ScreenCapture.h"
+#include "engine/ui/Sprites.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -80,6 +85,45 @@ TEST_F(AppHeadlessTest, SplashStaysTwoSecondsThenLoginIsLoadedAndDrawn) {
     app.CaptureNextFrame(folder_ + "/login.png");
     ASSERT_TRUE(app.Frame());
     ExpectLoginScreen(test::ReadPng(folder_ + "/login.png"));
+}
+
+TEST_F(AppHeadlessTest, ClientCodeFindsTheAssetsShowsNewPicturesAndTakesScreenshots) {
+    App app(Options("runtime"));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_TRUE(engine::Sprites::Find("card_14_1"));
+    EXPECT_TRUE(engine::AudioClipLibrary::Find("BtnClick"));
+    EXPECT_NEAR(engine::AudioClipLibrary::Find("music")->length(), 8.0, 1e-6);
+
+    auto show = [](std::uint32_t rgb) {
+        auto texture = std::make_shared<engine::Texture2D>();
+        texture->width = texture->height = 2;
+        texture->rgba.assign(16, 255);
+        for (std::size_t i = 0; i < 16; i += 4) {
+            texture->rgba[i] = std::uint8_t(rgb >> 16);
+            texture->rgba[i + 1] = std::uint8_t(rgb >> 8);
+            texture->rgba[i + 2] = std::uint8_t(rgb);
+        }
+        ASSERT_TRUE(engine::Sprites::Register("test/picture", texture));
+    };
+    show(0xFF0000);
+    engine::SceneManager::Register("Picture", [] {
+        client::SceneBuilder::Background(client::SceneBuilder::Canvas("Canvas"),
+                                         engine::Color::white(), "test/picture");
+    });
+    engine::SceneManager::LoadScene("Picture");
+    ASSERT_NE(engine::ScreenCapture::current(), nullptr);
+    const std::string shot = engine::Application::persistentDataPath() + "/shot.png";
+    for (std::uint32_t rgb : {0xFF0000u, 0x0000FFu}) {
+        SCOPED_TRACE(rgb);
+        // A picture registered again under the same name replaces the one drawn.
+        show(rgb);
+        engine::ScreenCapture::current()->CaptureScreenshot("shot.png");
+        ASSERT_TRUE(app.Frame());
+        EXPECT_GT(test::ShareOfColour(test::ReadPng(shot), 0, 0, App::kWidth, App::kHeight,
+                                      Rgba::Hex(rgb)),
+                  0.99);
+    }
 }
 
 // Runs the real executable with a time bound; returns its exit code and what it printed.

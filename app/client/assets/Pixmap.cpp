@@ -17,6 +17,12 @@ Pixmap::Pixmap(int width, int height, Rgba fill)
     }
 }
 
+Pixmap Pixmap::FromRgba(int width, int height, const std::uint8_t* rgba) {
+    Pixmap p(width, height);
+    std::copy(rgba, rgba + p.bytes_.size(), p.bytes_.begin());
+    return p;
+}
+
 Rgba Pixmap::At(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width_ && y < height_);
     const std::uint8_t* p = &bytes_[(std::size_t(y) * width_ + x) * 4];

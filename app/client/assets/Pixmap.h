@@ -20,6 +20,8 @@ class Pixmap {
 public:
     Pixmap() = default;
     Pixmap(int width, int height, Rgba fill = {0, 0, 0, 0});
+    /// A copy of `width` x `height` straight RGBA bytes.
+    static Pixmap FromRgba(int width, int height, const std::uint8_t* rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -3,6 +3,7 @@
 
 #include "FontFace.h"
 #include "Painter.h"
+#include "engine/ui/Sprites.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -81,15 +82,6 @@ std::unique_ptr<ImGuiRenderer> ImGuiRenderer::Create(SDL_Renderer* renderer, SDL
     self->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (self->software_)
         self->cache_ = std::make_unique<TextureCache>(renderer, 96u << 20);
-    else
-        for (const auto& [name, picture] : assets.pictures()) {
-            SDL_Texture* texture = TextureCache::Upload(renderer, picture);
-            if (!texture) {
-                error = std::string("cannot create a texture: ") + SDL_GetError();
-                return nullptr;
-            }
-            self->textures_.emplace(name, Sprite{texture, picture.width(), picture.height()});
-        }
     return self;
 }
 
@@ -187,10 +179,49 @@ void ImGuiRenderer::FillTriangle(float x0, float y0, float x1, float y1, float x
     List().AddTriangleFilled({x0, y0}, {x1, y1}, {x2, y2}, Colour(c));
 }
 
+int ImGuiRenderer::Source::width() const {
+    return texture ? texture->width : asset->width();
+}
+
+int ImGuiRenderer::Source::height() const {
+    return texture ? texture->height : asset->height();
+}
+
+Pixmap ImGuiRenderer::Source::ToPixmap() const {
+    return texture ? Pixmap::FromRgba(texture->width, texture->height, texture->rgba.data())
+                   : *asset;
+}
+
+std::optional<ImGuiRenderer::Source> ImGuiRenderer::Find(std::string_view name) const {
+    if (name.empty())
+        return std::nullopt;
+    if (auto texture = engine::Sprites::Find(name))
+        return Source{texture, nullptr, engine::Sprites::generation(name)};
+    if (const Pixmap* asset = assets_->Picture(name))
+        return Source{nullptr, asset, 0};
+    return std::nullopt;
+}
+
+SDL_Texture* ImGuiRenderer::TextureFor(std::string_view name, const Source& source) {
+    auto it = textures_.find(name);
+    if (it != textures_.end() && it->second.generation == source.generation)
+        return it->second.texture;
+    SDL_Texture* texture = TextureCache::Upload(renderer_, source.ToPixmap());
+    if (!texture)
+        return nullptr;
+    if (it != textures_.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        it->second = {texture, source.generation};
+    } else {
+        textures_.emplace(std::string(name), Sprite{texture, source.generation});
+    }
+    return texture;
+}
+
 float ImGuiRenderer::SpriteAspect(std::string_view name) const {
-    const Pixmap* picture = assets_->Picture(name);
-    return !picture || picture->height() == 0 ? 1.0f
-                                              : float(picture->width()) / float(picture->height());
+    const auto source = Find(name);
+    return !source || source->height() == 0 ? 1.0f
+                                            : float(source->width()) / float(source->height());
 }
 
 void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, const UiFill& fill) {
@@ -199,10 +230,10 @@ void ImGuiRenderer::Image(std::string_view sprite, const UiRect& r, Rgba tint, c
         return;
     }
     ImDrawList& list = List();
-    auto it = textures_.find(sprite);
-    const bool textured = it != textures_.end();
-    const ImTextureID texture =
-        textured ? ImTextureID(it->second.texture) : ImGui::GetIO().Fonts->TexID;
+    const auto source = Find(sprite);
+    SDL_Texture* picture = source ? TextureFor(sprite, *source) : nullptr;
+    const bool textured = picture != nullptr;
+    const ImTextureID texture = textured ? ImTextureID(picture) : ImGui::GetIO().Fonts->TexID;
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     // Clamped: SDL refuses a whole batch whose coordinates stray past 1 by a rounding error.
     auto uvAt = [&](float x, float y) {
@@ -370,20 +401,21 @@ void ImGuiRenderer::SoftImage(std::string_view sprite, const UiRect& r, Rgba tin
         op.src[3] = op.dst[3] = cut;
     }
     const bool radial = fill.method == UiFill::Method::Radial360 && amount < 1.0f;
-    const Pixmap* picture = assets_->Picture(sprite);
+    const auto picture = Find(sprite);
     if (!picture && !radial) {
         Queue(op);
         return;
     }
     // Sweeps are kept in steps of 1/240 of a turn, so a running timer reuses its pictures.
     const int step = radial ? std::max(1, int(std::lround(amount * 240))) : 240;
-    std::string key =
-        std::string(sprite) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + Hex(tint);
+    std::string key = std::string(sprite) + "#" +
+                      std::to_string(picture ? picture->generation : 0) + "|" + std::to_string(w) +
+                      "x" + std::to_string(h) + "|" + Hex(tint);
     if (radial)
         key += "|r" + std::to_string(step) + "/" + std::to_string(fill.origin) +
                (fill.clockwise ? "c" : "a");
     op.texture = cache_->Get(key, [&] {
-        Pixmap p = picture ? picture->Scaled(w, h) : Pixmap(w, h, {255, 255, 255, 255});
+        Pixmap p = picture ? picture->ToPixmap().Scaled(w, h) : Pixmap(w, h, {255, 255, 255, 255});
         p.Tint(tint);
         if (radial)
             MaskRadial(p, step / 240.0f, fill.origin, fill.clockwise);

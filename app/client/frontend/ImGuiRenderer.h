@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ struct ImGuiContext;
 struct ImFont;
 struct ImDrawList;
 struct ImDrawCmd;
+
+namespace engine {
+struct Texture2D;
+}
 
 namespace app {
 
@@ -62,7 +67,7 @@ public:
     /// The mouse cursor shape from the next frame on (windows only).
     void SetCursor(Cursor cursor);
 
-    bool HasSprite(std::string_view name) const { return assets_->Picture(name) != nullptr; }
+    bool HasSprite(std::string_view name) const { return Find(name).has_value(); }
     /// Width over height of a picture; 1 for an unknown name.
     float SpriteAspect(std::string_view name) const;
 
@@ -71,6 +76,19 @@ public:
 
 private:
     ImGuiRenderer() = default;
+    // A picture by sprite name: the engine's store first (generation above 0), then the app's
+    // own assets (generation 0).
+    struct Source {
+        std::shared_ptr<const engine::Texture2D> texture;
+        const Pixmap* asset = nullptr;
+        std::uint64_t generation = 0;
+        int width() const;
+        int height() const;
+        Pixmap ToPixmap() const;
+    };
+    std::optional<Source> Find(std::string_view name) const;
+    /// The window path's texture of a picture, uploaded again when its generation changes.
+    SDL_Texture* TextureFor(std::string_view name, const Source& source);
     ImFont* Font(float size, bool bold) const;
     ImDrawList& List() const;
 
@@ -97,7 +115,7 @@ private:
     ImGuiContext* context_ = nullptr;
     struct Sprite {
         SDL_Texture* texture;
-        int width, height;
+        std::uint64_t generation;
     };
     std::map<std::string, Sprite, std::less<>> textures_;
     /// Baked sizes, regular then bold, ascending.
