@@ -20,6 +20,8 @@ std::string Millis(std::chrono::milliseconds value) {
     return std::to_string(value.count()) + " ms";
 }
 
+constexpr std::size_t kMaxPendingMessages = 256;
+
 } // namespace
 
 Connection::Connection(std::unique_ptr<realtime::Stream> stream,
@@ -95,7 +97,23 @@ void Connection::OnRead(std::error_code error, std::size_t count) {
             break;
         }
     }
+    if (pendingMessages_ >= kMaxPendingMessages) {
+        paused_ = true;
+        return;
+    }
     ReadMore();
+}
+
+void Connection::MessageHandled() {
+    asio::dispatch(strand_, [self = shared_from_this()] {
+        --self->pendingMessages_;
+        if (self->paused_ && self->pendingMessages_ <= kMaxPendingMessages / 2 &&
+            self->state_ != State::Closed) {
+            self->paused_ = false;
+            self->lastReceived_ = Clock::now();
+            self->ReadMore();
+        }
+    });
 }
 
 bool Connection::HandleMessage(DataObject message) {
@@ -149,6 +167,7 @@ bool Connection::HandleMessage(DataObject message) {
         SendError(ErrorCode::MalformedMessage, "Handshake already done");
         return true;
     default:
+        ++pendingMessages_;
         callbacks_.onMessage(shared_from_this(), std::move(message));
         return true;
     }
@@ -248,7 +267,7 @@ void Connection::Tick() {
         CloseNow("handshake deadline");
         return;
     }
-    if (state_ == State::Ready && now - lastReceived_ >= config_.silenceTimeout) {
+    if (state_ == State::Ready && !paused_ && now - lastReceived_ >= config_.silenceTimeout) {
         Log("closing: silent for " + Millis(config_.silenceTimeout));
         Close(ErrorCode::IdleTimeout,
               "No data from the client for " + Millis(config_.silenceTimeout));

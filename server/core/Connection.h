@@ -34,6 +34,9 @@ public:
 
     void Start();
     void Send(Frame frame);
+    // The logic strand has handled one message passed on by onMessage. Reading pauses while too
+    // many wait, so a client that sends faster than the game logic runs cannot fill memory.
+    void MessageHandled();
     // Tells the peer why (a Disconnect message) and closes once that is written, or at once
     // when the peer cannot be told.
     void Close(realtime::ErrorCode code, std::string reason);
@@ -70,6 +73,8 @@ private:
     std::size_t writingCount_ = 0;
     std::size_t queuedBytes_ = 0;
     bool reading_ = false;
+    bool paused_ = false;
+    std::size_t pendingMessages_ = 0;
     asio::steady_timer timer_;
     Clock::time_point started_;
     Clock::time_point lastReceived_;

@@ -111,6 +111,7 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
         [this](const std::shared_ptr<Connection>& connection, realtime::DataObject message) {
             asio::post(logic_, [this, connection, message = std::move(message)] {
                 world_->OnMessage(connection, message);
+                connection->MessageHandled();
             });
         },
         [this](const std::shared_ptr<Connection>& connection) {

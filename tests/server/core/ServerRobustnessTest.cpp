@@ -200,3 +200,25 @@ TEST_F(ServerRobustness, ConnectionFloodIsCappedPerAddressAndInTotal) {
         server->Stop();
     }
 }
+
+TEST_F(ServerRobustness, FastSenderIsThrottledAndLosesNothing) {
+    Start([](server::ServerConfig& config) { config.silenceTimeout = 5s; });
+    auto peer = LoggedInPeer("hasty");
+    std::vector<std::uint8_t> burst;
+    constexpr int kRequests = 3000;
+    for (int i = 0; i < kRequests; ++i) {
+        DataObject request = Message(MessageType::ExtensionRequest);
+        request.PutUtfString(key::command, "echo");
+        DataObject params;
+        params.PutInt("n", i);
+        request.PutDataObject(key::params, params);
+        realtime::AppendFrame(request, burst);
+    }
+    peer->Write(burst);
+    for (int i = 0; i < kRequests; ++i) {
+        auto answer = peer->ReadType(MessageType::ExtensionResponse);
+        ASSERT_TRUE(answer) << "answer " << i << " missing";
+        ASSERT_EQ(answer->GetDataObject(key::params).GetInt("n"), i);
+    }
+    ExpectBystanderServed();
+}
