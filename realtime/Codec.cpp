@@ -159,9 +159,7 @@ public:
     Reader(std::span<const std::uint8_t> bytes, const DecodeLimits& limits)
         : data_(bytes.data()), size_(bytes.size()), limits_(limits) {}
 
-    bool failed() const { return error_.has_value(); }
     DecodeError TakeError() { return std::move(*error_); }
-    std::size_t position() const { return pos_; }
     std::size_t remaining() const { return size_ - pos_; }
 
     bool Fail(DecodeErrorCode code, std::string what) {

@@ -61,13 +61,11 @@ void Connection::ReadMore() {
     if (state_ == State::Closed) {
         return;
     }
-    reading_ = true;
     auto room = decoder_.Prepare(16 * 1024);
     stream_->AsyncReadSome(
         asio::buffer(room.data(), room.size()),
         asio::bind_executor(strand_,
                             [self = shared_from_this()](std::error_code error, std::size_t count) {
-                                self->reading_ = false;
                                 self->OnRead(error, count);
                             }));
 }

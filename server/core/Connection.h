@@ -72,7 +72,6 @@ private:
     std::deque<Frame> writeQueue_;
     std::size_t writingCount_ = 0;
     std::size_t queuedBytes_ = 0;
-    bool reading_ = false;
     bool paused_ = false;
     std::size_t pendingMessages_ = 0;
     asio::steady_timer timer_;
