@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -41,6 +42,77 @@ Vector3 Unrotate(Vector3 euler, Vector3 v) {
 }
 float SafeDiv(float a, float b) {
     return b == 0 ? 0 : a / b;
+}
+
+// Rotations as 3 x 3 matrices in double, so chains of parents lose little.
+struct Rotation {
+    double m[3][3];
+
+    static Rotation Identity() { return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
+    static Rotation About(int axis, double deg) {
+        const double r = deg * std::numbers::pi / 180.0, c = std::cos(r), s = std::sin(r);
+        Rotation out = Identity();
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        out.m[a][a] = c;
+        out.m[a][b] = -s;
+        out.m[b][a] = s;
+        out.m[b][b] = c;
+        return out;
+    }
+    // Z, then X, then Y: the matrix Ry * Rx * Rz.
+    static Rotation FromEuler(Vector3 e) { return About(1, e.y) * About(0, e.x) * About(2, e.z); }
+    friend Rotation operator*(const Rotation& p, const Rotation& q) {
+        Rotation out{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k)
+                    out.m[i][j] += p.m[i][k] * q.m[k][j];
+        return out;
+    }
+    Rotation Transposed() const {
+        Rotation out{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                out.m[i][j] = m[j][i];
+        return out;
+    }
+    // The angles back: m[1][2] = -sin x, m[1][0] / m[1][1] give z, m[0][2] / m[2][2] give y.
+    Vector3 ToEuler() const {
+        constexpr double kDeg = 180.0 / std::numbers::pi;
+        const double sx = std::clamp(-m[1][2], -1.0, 1.0);
+        const double x = std::asin(sx);
+        double y, z;
+        if (std::abs(sx) < 1 - 1e-9) {
+            y = std::atan2(m[0][2], m[2][2]);
+            z = std::atan2(m[1][0], m[1][1]);
+        } else {
+            // Gimbal lock: z and y turn about the same axis; all of it goes to y.
+            y = std::atan2(-m[2][0], m[0][0]);
+            z = 0;
+        }
+        return {static_cast<float>(x * kDeg), static_cast<float>(y * kDeg),
+                static_cast<float>(z * kDeg)};
+    }
+};
+
+// The one axis (0 x, 1 y, 2 z) an Euler triple turns about, -1 for none, 3 for several.
+int SingleAxis(Vector3 e) {
+    const int turned = (e.x != 0) + (e.y != 0) + (e.z != 0);
+    if (turned == 0)
+        return -1;
+    if (turned > 1)
+        return 3;
+    return e.x != 0 ? 0 : (e.y != 0 ? 1 : 2);
+}
+
+// Folds one more Euler triple into the axis shared so far (-1 none yet, 3 no common axis).
+int ShareAxis(int shared, Vector3 e) {
+    const int axis = SingleAxis(e);
+    if (axis == -1)
+        return shared;
+    if (shared == -1 || shared == axis)
+        return axis;
+    return 3;
 }
 
 } // namespace
@@ -180,7 +252,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         return;
     }
     const Vector3 worldPos = position();
-    const Vector3 worldEuler = eulerAnglesApprox();
+    const Vector3 worldEuler = eulerAngles();
     const Vector3 worldScale = lossyScale();
     Scene* oldScene = scene();
 
@@ -204,9 +276,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         oldScene->roots_.push_back(std::move(self));
     }
     if (keepWorld) {
-        const Vector3 parentEuler = parent_ != nullptr ? parent_->eulerAnglesApprox() : Vector3{};
         const Vector3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vector3::one();
-        localEulerAngles = worldEuler - parentEuler;
+        eulerAngles(worldEuler);
         localScale = {SafeDiv(worldScale.x, parentScale.x), SafeDiv(worldScale.y, parentScale.y),
                       SafeDiv(worldScale.z, parentScale.z)};
         position(worldPos);
@@ -268,11 +339,38 @@ Vector3 GameObject::lossyScale() const {
     return s;
 }
 
-Vector3 GameObject::eulerAnglesApprox() const {
-    Vector3 e = localEulerAngles;
+Vector3 GameObject::eulerAngles() const {
+    Vector3 sum{};
+    int shared = -1, rotated = 0;
+    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+        sum = sum + o->localEulerAngles;
+        shared = ShareAxis(shared, o->localEulerAngles);
+        rotated += SingleAxis(o->localEulerAngles) != -1;
+    }
+    if (rotated <= 1 || shared != 3)
+        return sum;
+    Rotation world = Rotation::FromEuler(localEulerAngles);
     for (const GameObject* p = parent_; p != nullptr; p = p->parent_)
-        e = e + p->localEulerAngles;
-    return e;
+        world = Rotation::FromEuler(p->localEulerAngles) * world;
+    return world.ToEuler();
+}
+
+void GameObject::eulerAngles(Vector3 world) {
+    Vector3 parentSum{};
+    int shared = ShareAxis(-1, world), parentsRotated = 0;
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_) {
+        parentSum = parentSum + p->localEulerAngles;
+        shared = ShareAxis(shared, p->localEulerAngles);
+        parentsRotated += SingleAxis(p->localEulerAngles) != -1;
+    }
+    if (parentsRotated == 0 || shared != 3) {
+        localEulerAngles = world - parentSum;
+        return;
+    }
+    Rotation parentWorld = Rotation::Identity();
+    for (const GameObject* p = parent_; p != nullptr; p = p->parent_)
+        parentWorld = Rotation::FromEuler(p->localEulerAngles) * parentWorld;
+    localEulerAngles = (parentWorld.Transposed() * Rotation::FromEuler(world)).ToEuler();
 }
 
 } // namespace engine

@@ -52,10 +52,9 @@ public:
     // Direct child by name, or a path of names separated by '/'; nullptr when absent.
     GameObject* FindChild(std::string_view path) const;
     // Moves the object under `parent` (nullptr: a root of the active scene), as its last
-    // child. keepWorld keeps the world position, rotation and scale; otherwise the local
-    // values stay (world rotation and scale are kept as eulerAnglesApprox and lossyScale
-    // describe them). Takes effect at once; refuses (with an error) to parent under a
-    // descendant. A detached object stays in its scene.
+    // child. keepWorld keeps the world position, rotation (see eulerAngles) and scale (as
+    // lossyScale describes it); otherwise the local values stay. Takes effect at once; refuses
+    // (with an error) to parent under a descendant. A detached object stays in its scene.
     void SetParent(GameObject* parent, bool keepWorld = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -83,9 +82,16 @@ public:
     Vector3 position() const;
     void position(Vector3 world);
     Vector3 lossyScale() const;
-    // World rotation as the sum of the Euler angles up the tree: exact when the rotations
-    // share one axis (the UI case), approximate otherwise.
-    Vector3 eulerAnglesApprox() const;
+    // World rotation as Euler angles (degrees, Z then X then Y, as the local ones). When at
+    // most one of this object and its ancestors is rotated, or all turn about one axis (the UI
+    // case: Z only), it is the plain sum of their angles, unwrapped. Otherwise the rotations are
+    // composed exactly and read back with x in [-90, 90] and y, z in (-180, 180]; at x = +-90
+    // the turn goes to y.
+    Vector3 eulerAngles() const;
+    // Sets localEulerAngles so the world rotation is `world`: world minus the parents' sum when
+    // no parent is rotated or the parents and `world` turn about one axis; otherwise exactly, as
+    // above.
+    void eulerAngles(Vector3 world);
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 

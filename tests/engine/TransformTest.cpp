@@ -41,4 +41,72 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalAsAsked) {
     EXPECT_EQ(a->childCount(), 0);
 }
 
+// Where a rotation alone sends a few points, to compare rotations whatever Euler triple names them.
+void ExpectSameRotation(const GameObject& a, const GameObject& b) {
+    for (Vector3 v : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z));
+        ExpectNear(a.TransformPoint(v) - a.position(), b.TransformPoint(v) - b.position());
+    }
+}
+
+TEST_F(TransformTest, WorldAnglesAboutOneAxisOrOfOneRotatedObjectArePlainSums) {
+    const struct {
+        Vector3 parent, child, world;
+    } cases[] = {
+        {{0, 0, 200}, {0, 0, 200}, {0, 0, 400}}, {{0, 0, 30}, {0, 0, -45}, {0, 0, -15}},
+        {{20, 0, 0}, {30, 0, 0}, {50, 0, 0}},    {{0, 0, 0}, {10, 20, 30}, {10, 20, 30}},
+        {{10, 20, 30}, {0, 0, 0}, {10, 20, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.world.x) + " " + std::to_string(c.world.z));
+        GameObject* parent = GameObject::Create("parent");
+        parent->localEulerAngles = c.parent;
+        GameObject* child = GameObject::Create("child", parent);
+        child->localEulerAngles = c.child;
+        EXPECT_EQ(child->eulerAngles(), c.world);
+        child->eulerAngles(c.world);
+        ExpectNear(child->localEulerAngles, c.child);
+        Destroy(parent);
+    }
+}
+
+TEST_F(TransformTest, WorldAnglesOfMixedAxesComposeTheRotations) {
+    const struct {
+        Vector3 grandparent, parent, child;
+    } cases[] = {
+        {{0, 0, 0}, {0, 90, 0}, {90, 0, 0}},
+        {{10, 0, 0}, {0, 0, 30}, {0, 45, 0}},
+        {{15, 25, 35}, {-40, 50, 60}, {70, -80, 10}},
+        {{0, 30, 0}, {90, 0, 0}, {0, 0, 20}}, // ends at x = 90
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.child.x) + " " + std::to_string(c.child.y));
+        GameObject* grandparent = GameObject::Create("grandparent");
+        grandparent->localEulerAngles = c.grandparent;
+        GameObject* parent = GameObject::Create("parent", grandparent);
+        parent->localEulerAngles = c.parent;
+        parent->localPosition = {3, -2, 1};
+        GameObject* child = GameObject::Create("child", parent);
+        child->localEulerAngles = c.child;
+        GameObject* alone = GameObject::Create("alone");
+        const Vector3 world = child->eulerAngles();
+        alone->localEulerAngles = world;
+        ExpectSameRotation(*alone, *child);
+        EXPECT_GE(world.x, -90.0f);
+        EXPECT_LE(world.x, 90.0f);
+
+        // Setting it back from a fresh local angle finds the same rotation again.
+        child->localEulerAngles = {5, 5, 5};
+        child->eulerAngles(world);
+        ExpectSameRotation(*alone, *child);
+
+        // Moving under another parent keeps it.
+        child->SetParent(nullptr, true);
+        ExpectSameRotation(*alone, *child);
+        Destroy(grandparent);
+        Destroy(alone);
+        Destroy(child);
+    }
+}
+
 } // namespace
