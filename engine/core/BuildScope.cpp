@@ -11,4 +11,11 @@ BuildScope::~BuildScope() {
     World::current().CloseBuildScope();
 }
 
+BuildScope::Suspend::Suspend() {
+    World::current().SuspendBuildScopes();
+}
+BuildScope::Suspend::~Suspend() {
+    World::current().ResumeBuildScopes();
+}
+
 } // namespace engine

@@ -11,6 +11,17 @@ public:
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
+
+    // Lifts every open scope for its lifetime: components added meanwhile wake at once (an
+    // on-demand host made inside a builder can start routines), scopes opened and closed
+    // meanwhile wake only their own, and those the builder added before wait as they did.
+    class Suspend {
+    public:
+        Suspend();
+        ~Suspend();
+        Suspend(const Suspend&) = delete;
+        Suspend& operator=(const Suspend&) = delete;
+    };
 };
 
 } // namespace engine

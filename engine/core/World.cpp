@@ -219,6 +219,21 @@ void World::CloseBuildScope() {
     pendingAwake_.clear();
 }
 
+void World::SuspendBuildScopes() {
+    suspendedBuilds_.push_back({buildDepth_, std::move(pendingAwake_)});
+    buildDepth_ = 0;
+    pendingAwake_.clear();
+}
+
+void World::ResumeBuildScopes() {
+    assert(!suspendedBuilds_.empty() && buildDepth_ == 0 &&
+           "a BuildScope opened under a BuildScope::Suspend must close before it");
+    SuspendedBuild& saved = suspendedBuilds_.back();
+    buildDepth_ = saved.depth;
+    pendingAwake_ = std::move(saved.pendingAwake);
+    suspendedBuilds_.pop_back();
+}
+
 void World::RefreshComponent(Component* c) {
     GameObject* go = c->gameObject_;
     const bool want = c->enabled_ && c->awoken_ && !c->destroying_ && go->activeInHierarchy_;

@@ -68,6 +68,9 @@ public:
     void DestroyComponentNow(Component* c);
     void OpenBuildScope() { ++buildDepth_; }
     void CloseBuildScope();
+    // BuildScope::Suspend: set the open scopes and their waiting components aside, and back.
+    void SuspendBuildScopes();
+    void ResumeBuildScopes();
 
     // A scene load requested while hooks, handlers or routines are on the stack waits until the
     // outermost of them returns (or the end of the frame), so nobody's object dies under them.
@@ -126,6 +129,11 @@ private:
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Object>> pendingDestroy_;
     int buildDepth_ = 0;
+    struct SuspendedBuild {
+        int depth;
+        std::vector<Ref<Component>> pendingAwake;
+    };
+    std::vector<SuspendedBuild> suspendedBuilds_;
     int busyDepth_ = 0;
     bool hasPendingLoad_ = false;
     std::string pendingLoad_;

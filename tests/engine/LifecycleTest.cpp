@@ -94,6 +94,29 @@ TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilItCloses) {
     EXPECT_TRUE(reads->isActiveAndEnabled());
 }
 
+TEST_F(LifecycleTest, SuspendingTheBuildScopeWakesOnlyWhatIsAddedMeanwhile) {
+    {
+        BuildScope scope;
+        Make("built");
+        {
+            BuildScope::Suspend awake;
+            Make("host");
+            EXPECT_THAT(journal, ElementsAre("host.Awake", "host.OnEnable"));
+            {
+                BuildScope inner;
+                Make("inner");
+            }
+            EXPECT_THAT(journal, ElementsAre("host.Awake", "host.OnEnable", "inner.Awake",
+                                             "inner.OnEnable"));
+        }
+        Make("later");
+        EXPECT_EQ(journal.size(), 4u);
+    }
+    EXPECT_THAT(journal,
+                ElementsAre("host.Awake", "host.OnEnable", "inner.Awake", "inner.OnEnable",
+                            "built.Awake", "built.OnEnable", "later.Awake", "later.OnEnable"));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     GameObject* a = Make("a");
     Make("b", a);
