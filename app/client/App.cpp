@@ -11,6 +11,8 @@
 #include "SceneRenderer.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SplashScene.h"
+#include "client/session/ConnectionProbe.h"
+#include "client/session/SFS.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +28,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "engine/social/SocialSDK.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Selectable.h"
@@ -137,18 +140,7 @@ bool App::Start(std::string& error) {
             engine::Debug::LogWarning(why + "; the app plays no sound");
     }
 
-    if (options_.server) {
-        serverAddress_ = options_.server->ToString();
-    } else {
-        std::string why;
-        server_ = EmbeddedServer::Start(
-            std::filesystem::path(engine::Application::persistentDataPath()) / "server", why);
-        if (server_)
-            serverAddress_ = server_->address().ToString();
-        else
-            engine::Debug::LogWarning("Embedded server not started (" + why +
-                                      "); the client connects nowhere. Use --server HOST:PORT.");
-    }
+    ConnectServer();
     engine::Debug::Log(std::string("Marigolds ") + AppVersion() + ", server " +
                        (serverAddress_.empty() ? "none" : serverAddress_));
     int width = 0, height = 0;
@@ -156,6 +148,35 @@ bool App::Start(std::string& error) {
     engine::Screen::SetSize(width, height);
     engine::SceneManager::LoadScene(client::SplashScene::kName);
     return true;
+}
+
+void App::ConnectServer() {
+    if (options_.server) {
+        serverAddress_ = options_.server->ToString();
+        client::SFS::configuration.serverAddress = options_.server->host;
+        client::SFS::configuration.serverPort = options_.server->port;
+        return;
+    }
+    std::string why;
+    server_ = EmbeddedServer::Start(
+        std::filesystem::path(engine::Application::persistentDataPath()) / "server", why);
+    if (!server_) {
+        // Pointing nowhere, so a connection attempt fails with a message instead of reaching
+        // some other server on the default port.
+        client::SFS::configuration.serverPort = 0;
+        engine::Debug::LogWarning("Embedded server not started (" + why +
+                                  "); the client connects nowhere. Use --server HOST:PORT.");
+        return;
+    }
+    serverAddress_ = server_->address().ToString();
+    client::SFS::configuration.serverAddress = server_->address().host;
+    client::SFS::configuration.serverPort = server_->address().port;
+    client::ConnectionProbe::SetDefaultAddress(server_->HttpUrl("/probe"));
+    // The embedded provider's port changes with every start; a provider the user chose (any
+    // address off this machine) is left alone.
+    const std::string provider = engine::PlayerPrefs::GetString(engine::SocialSDK::kProviderUrlKey);
+    if (provider.empty() || provider.starts_with("http://127.0.0.1:"))
+        engine::PlayerPrefs::SetString(engine::SocialSDK::kProviderUrlKey, server_->HttpUrl(""));
 }
 
 void App::CaptureNextFrame(std::string path) {

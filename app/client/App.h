@@ -53,6 +53,7 @@ public:
     const std::string& serverAddress() const { return serverAddress_; }
 
 private:
+    void ConnectServer();
     bool SaveScreenshot(const std::string& path, std::string& error);
     void DrawFrame(double deltaSeconds);
     void Pace();

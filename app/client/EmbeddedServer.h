@@ -6,22 +6,36 @@
 #include <memory>
 #include <string>
 
+namespace server {
+class HttpService;
+class Server;
+class SignInServices;
+} // namespace server
+
 namespace app {
 
-/// The reference game server run inside the app on a free loopback port, so the app works on
-/// a machine with no network and no server set up.
+/// The reference game server run inside the app on free loopback ports, wired as
+/// marigolds-server wires it (game server, HTTP side with the reachability probe, language
+/// packs, accounts and the development social provider), so the app works on a machine with
+/// no network and no server set up.
 class EmbeddedServer {
 public:
-    /// Starts it with its database under `dataDir`; on failure returns nullptr and says why.
+    /// Starts it with its data (accounts database) under `dataDir`; on failure returns nullptr
+    /// and says why.
     static std::unique_ptr<EmbeddedServer> Start(const std::filesystem::path& dataDir,
                                                  std::string& error);
     ~EmbeddedServer();
 
     const ServerAddress& address() const { return address_; }
+    /// "http://127.0.0.1:PORT" + path on the server's HTTP side.
+    std::string HttpUrl(const std::string& path) const;
 
 private:
     EmbeddedServer() = default;
     ServerAddress address_;
+    std::unique_ptr<server::Server> server_;
+    std::unique_ptr<server::HttpService> http_;
+    std::unique_ptr<server::SignInServices> signIn_;
 };
 
 } // namespace app
