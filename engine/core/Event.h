@@ -3,6 +3,7 @@
 #include "engine/core/Subscription.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,26 @@ public:
             Node* node = core->nodes[i].get();
             if (node->alive)
                 node->handler(args...);
+        }
+    }
+
+    // Raises like Invoke, but a handler that throws does not stop the rest: each throw is handed
+    // to onThrow(std::exception_ptr) before the next handler runs.
+    template <class OnThrow> void InvokeGuarded(OnThrow&& onThrow, Args... args) {
+        if (!core_)
+            return;
+        std::shared_ptr<Core> core = core_;
+        RaiseGuard guard{*core};
+        const std::size_t count = core->nodes.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Node* node = core->nodes[i].get();
+            if (!node->alive)
+                continue;
+            try {
+                node->handler(args...);
+            } catch (...) {
+                onThrow(std::current_exception());
+            }
         }
     }
 

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -23,6 +24,27 @@ TEST(EventTest, RaisesInSubscriptionOrderWithArguments) {
         [&](int n, const std::string& s) { seen.push_back("b" + s + std::to_string(n)); });
     e.Invoke(1, "x");
     EXPECT_THAT(seen, ElementsAre("ax1", "bx1"));
+}
+
+TEST(EventTest, AGuardedRaiseReportsEachThrowAndRunsTheRest) {
+    Event<int> e;
+    std::vector<std::string> seen;
+    auto a = e.Subscribe([&](int) { throw std::runtime_error("bad key"); });
+    auto b = e.Subscribe([&](int n) { seen.push_back("b" + std::to_string(n)); });
+    auto c = e.Subscribe([&](int) { throw 42; });
+    auto d = e.Subscribe([&](int n) { seen.push_back("d" + std::to_string(n)); });
+    e.InvokeGuarded(
+        [&](std::exception_ptr thrown) {
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const std::runtime_error& error) {
+                seen.push_back(std::string("threw ") + error.what());
+            } catch (...) {
+                seen.push_back("threw something else");
+            }
+        },
+        7);
+    EXPECT_THAT(seen, ElementsAre("threw bad key", "b7", "threw something else", "d7"));
 }
 
 TEST(EventTest, UnsubscribingDuringARaiseSkipsThatHandler) {
