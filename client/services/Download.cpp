@@ -1,11 +1,13 @@
 #include "Download.h"
 
 #include "DownloadCachePath.h"
+#include "DownloadPictureCodec.h"
 #include "client/ui/CommonMono.h"
 #include "engine/core/Application.h"
 #include "engine/device/WebRequestOperation.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
 
 #include <filesystem>
 #include <fstream>
@@ -134,15 +136,15 @@ engine::Routine Download::Image::Load(std::shared_ptr<State> state) {
 
 void Download::Image::Finish(State& state, std::string bytes, bool fromWeb) {
     std::string error;
-    std::optional<DownloadPicture> picture = DownloadPictureCodec::Decode(bytes, error);
+    std::optional<engine::Texture2D> picture = DownloadPictureCodec::Decode(bytes, error);
     if (!picture) {
         Fail(state, error);
         return;
     }
     engine::Debug::Log("Downloading Complete: " + (state.cache ? state.localUrl : state.webUrl));
-    state.tex = std::make_shared<const DownloadPicture>(std::move(*picture));
+    state.tex = std::make_shared<const engine::Texture2D>(std::move(*picture));
     std::string sprite = SpriteName(state.webUrl);
-    TexturesCollection::Register(sprite, state.tex);
+    engine::Sprites::Register(sprite, state.tex);
     if (engine::Image* image = state.uiImg.get())
         image->sprite = sprite;
     if (state.successCallback)

@@ -1,10 +1,12 @@
 #include "DownloadImage.h"
 
 #include "Download.h"
+#include "DownloadPictureCodec.h"
 #include "client/ui/CommonMono.h"
 #include "engine/device/WebRequestOperation.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
 
 namespace client {
 
@@ -29,16 +31,16 @@ engine::Routine DownloadImage::ToUIImage::Load(std::shared_ptr<State> state) {
     engine::WebResponse response =
         co_await engine::WebRequestOperation(engine::WebRequest::Get(state->url));
     std::string error = response.error;
-    std::optional<DownloadPicture> picture;
+    std::optional<engine::Texture2D> picture;
     if (response.ok())
         picture = DownloadPictureCodec::Decode(response.text, error);
     if (!picture) {
         engine::Debug::LogError("picture " + state->url + ": " + error);
         co_return;
     }
-    state->tex = std::make_shared<const DownloadPicture>(std::move(*picture));
+    state->tex = std::make_shared<const engine::Texture2D>(std::move(*picture));
     std::string sprite = Download::Image::SpriteName(state->url);
-    TexturesCollection::Register(sprite, state->tex);
+    engine::Sprites::Register(sprite, state->tex);
     if (engine::Image* image = state->uiImg.get()) {
         image->sprite = sprite;
         if (!image->enabled())

@@ -21,8 +21,8 @@ bool IsJpeg(std::string_view bytes) {
 
 } // namespace
 
-std::optional<DownloadPicture> DownloadPictureCodec::Decode(std::string_view bytes,
-                                                            std::string& error) {
+std::optional<engine::Texture2D> DownloadPictureCodec::Decode(std::string_view bytes,
+                                                              std::string& error) {
     if (!IsPng(bytes) && !IsJpeg(bytes)) {
         error = "the picture is neither PNG nor JPEG";
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<DownloadPicture> DownloadPictureCodec::Decode(std::string_view byt
         error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();
         return std::nullopt;
     }
-    DownloadPicture picture;
+    engine::Texture2D picture;
     picture.width = width;
     picture.height = height;
     picture.rgba.assign(pixels, pixels + std::size_t(width) * height * 4);
@@ -55,10 +55,9 @@ std::optional<DownloadPicture> DownloadPictureCodec::Decode(std::string_view byt
     return picture;
 }
 
-std::string DownloadPictureCodec::EncodePng(const DownloadPicture& picture) {
+std::string DownloadPictureCodec::EncodePng(const engine::Texture2D& picture) {
     std::string png;
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgba.size() != std::size_t(picture.width) * picture.height * 4)
+    if (!picture.valid())
         return png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {

@@ -1,11 +1,11 @@
 #include "Screenshot.h"
 
-#include "ScreenshotCapture.h"
 #include "ScreenshotNames.h"
 #include "client/ui/Delayed.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/ScreenCapture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +51,7 @@ void Screenshot::OnEnable() {
 void Screenshot::Take() {
     Process process{newFileName()};
     std::string name = process.fileName.substr(1);
-    ScreenshotCapture* capture = ScreenshotCapture::current();
+    engine::ScreenCapture* capture = engine::ScreenCapture::current();
     if (capture == nullptr) {
         engine::Debug::LogError("Taking SS: " + name + " impossible: this front end draws nothing");
         return;

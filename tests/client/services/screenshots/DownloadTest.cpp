@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-DownloadPicture Checker(int width, int height) {
-    DownloadPicture picture{width, height, {}};
+engine::Texture2D Checker(int width, int height) {
+    engine::Texture2D picture{width, height, {}};
     for (int i = 0; i < width * height; ++i)
         picture.rgba.insert(picture.rgba.end(), {std::uint8_t(i * 40), 200, 10, 255});
     return picture;
@@ -149,7 +149,7 @@ TEST(DownloadPictureCodecTest, DecodesPngAndJpegAndRefusesOtherBytes) {
     EXPECT_EQ(picture->rgba, Checker(4, 3).rgba);
 
     std::string jpeg;
-    DownloadPicture source = Checker(8, 5);
+    engine::Texture2D source = Checker(8, 5);
     stbi_write_jpg_to_func(
         [](void* out, void* data, int size) {
             static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);

@@ -1,10 +1,10 @@
 #include "client/services/Screenshot.h"
 
-#include "client/services/ScreenshotCapture.h"
 #include "client/services/ScreenshotNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/ui/TestScreenCapture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,18 +47,6 @@ TEST(ScreenshotNamesTest, SaveFolderIsTheSharedStorageBeforeTheAndroidPart) {
     }
 }
 
-// Writes the capture only when told, like a renderer that finishes the frame later.
-class HeldCapture : public ScreenshotCapture {
-public:
-    void CaptureScreenshot(const std::string& fileName) override { pending.push_back(fileName); }
-    void Flush() {
-        for (const std::string& name : pending)
-            std::ofstream(engine::Application::persistentDataPath() + "/" + name) << "png";
-        pending.clear();
-    }
-    std::vector<std::string> pending;
-};
-
 class ScreenshotTest : public engine::EngineFixture {
 protected:
     ScreenshotTest() {
@@ -67,7 +55,9 @@ protected:
         hadPictures_ = old != nullptr;
         pictures_ = (tempDir() / "Pictures").string();
         setenv("XDG_PICTURES_DIR", pictures_.c_str(), 1);
-        ScreenshotCapture::Set(capture_);
+    }
+    engine::TestScreenCapture& capture() {
+        return static_cast<engine::TestScreenCapture&>(*engine::ScreenCapture::current());
     }
     ~ScreenshotTest() override {
         if (hadPictures_)
@@ -76,7 +66,6 @@ protected:
             unsetenv("XDG_PICTURES_DIR");
     }
 
-    std::shared_ptr<HeldCapture> capture_ = std::make_shared<HeldCapture>();
     std::string pictures_;
     std::string oldPictures_;
     bool hadPictures_ = false;
@@ -85,17 +74,19 @@ protected:
 TEST_F(ScreenshotTest, ACaptureLandsInTheSaveFolderOnceTheRendererHasWrittenIt) {
     engine().virtualClock().SetNow({2024, 3, 5, 9, 7, 3, 45});
     Screenshot::Take();
-    ASSERT_EQ(capture_->pending, std::vector<std::string>{"Marigolds_2024030509070345.png"});
-    EXPECT_TRUE(Logged("File not there("));
+    std::string captured =
+        engine::Application::persistentDataPath() + "/Marigolds_2024030509070345.png";
+    ASSERT_EQ(capture().requested, std::vector<std::string>{captured});
+    EXPECT_TRUE(Logged("File not there(" + captured + ") yet"));
 
-    capture_->Flush();
+    StepFrames(1);
+    ASSERT_EQ(capture().written, std::vector<std::string>{captured});
     AdvanceSeconds(1.05);
 
     std::string saved = pictures_ + "/Marigolds/Marigolds_2024030509070345.png";
     EXPECT_EQ(Screenshot::saveLocation(), pictures_ + "/Marigolds");
     EXPECT_TRUE(fs::exists(saved));
-    EXPECT_FALSE(
-        fs::exists(engine::Application::persistentDataPath() + "/Marigolds_2024030509070345.png"));
+    EXPECT_FALSE(fs::exists(captured));
     EXPECT_TRUE(Logged("Directory '" + pictures_ + "/Marigolds' not found, attempting to create."));
     EXPECT_TRUE(Logged("Moving File: "));
 }
@@ -103,9 +94,9 @@ TEST_F(ScreenshotTest, ACaptureLandsInTheSaveFolderOnceTheRendererHasWrittenIt) 
 TEST_F(ScreenshotTest, AScreenWithTheComponentCapturesOneSecondAfterItBecomesActive) {
     engine::GameObject::Create("Screen")->AddComponent<Screenshot>();
     AdvanceSeconds(0.9);
-    EXPECT_TRUE(capture_->pending.empty());
+    EXPECT_TRUE(capture().requested.empty());
     AdvanceSeconds(0.2);
-    EXPECT_EQ(capture_->pending.size(), 1u);
+    EXPECT_EQ(capture().requested.size(), 1u);
 }
 
 } // namespace
