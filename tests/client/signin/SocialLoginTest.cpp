@@ -1,6 +1,7 @@
 #include "SignInFixture.h"
 #include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/session/MyInfo.h"
+#include "client/session/SFSExt.h"
 #include "engine/core/Time.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/social/SocialSDK.h"
@@ -47,6 +48,7 @@ TEST_F(SocialLoginTest, UnknownAccountFallsThroughToASocialRegistrationAndReache
     EXPECT_EQ(p.GetUtfString("referral"), "");
     EXPECT_EQ(p.GetUtfString("accessToken"), logins[0].params.GetUtfString("accessToken"));
     EXPECT_FALSE(Logged(p.GetUtfString("accessToken")));
+    EXPECT_EQ(SFSExt::GetDumpFull(p).find(p.GetUtfString("accessToken")), std::string::npos);
     ASSERT_TRUE(MyInfo::userData);
     EXPECT_EQ(MyInfo::username, MyInfo::userData->username);
     EXPECT_EQ(MyInfo::myBalance, 10000);
