@@ -102,10 +102,10 @@ TEST_F(LocalizationTest, FirstStartWithOnlyTheShippedPackAndNoNetworkShowsEnglis
     StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/localization/languages");
 
     EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
-    EXPECT_EQ(label->text, "Login");
+    EXPECT_EQ(label->text, "Sign in");
     EXPECT_TRUE(RunUntil([&] { return Logged("downloadable languages: "); }));
     EXPECT_EQ(Localization::languagesDictionary.size(), 1u);
-    EXPECT_EQ(label->text, "Login");
+    EXPECT_EQ(label->text, "Sign in");
 }
 
 // The list names En-IN at a revision; the app ships En-IN at revision 1.
@@ -182,7 +182,7 @@ TEST_F(LocalizationTest, ChoosingInTheDropdownUpdatesEveryActiveLabelAtOnce) {
     dropdown->Select(1);
 
     EXPECT_EQ(Localization::currentLanguageKey, "Hi-IN");
-    EXPECT_EQ(login->text, "Login karen");
+    EXPECT_EQ(login->text, "Sign in karen");
     EXPECT_EQ(quit->text, "Bahar niklen");
     EXPECT_EQ(plain->text, "kept");
 }
