@@ -175,8 +175,7 @@ GameObject* InputModule::Raycast(Vector2 position) {
     static thread_local std::vector<DrawItem> items;
     Layout::CollectDrawList(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->blocksRaycasts || !it->screenRect.Contains(position) ||
-            !it->clipRect.Contains(position))
+        if (!it->blocksRaycasts || !it->Hits(position))
             continue;
         if (TakesPointer(*it->object))
             return it->object;

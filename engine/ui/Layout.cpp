@@ -9,7 +9,9 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace engine {
 
@@ -76,19 +78,56 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Screen pixels have y down, so a turn seen counterclockwise is a negative angle here.
+Vector2 Rotated(Vector2 p, float degreesSeen) {
+    if (degreesSeen == 0)
+        return p;
+    const float r = -degreesSeen * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+struct Turn {
+    float rotation = 0;
+    Vector2 offset;
+};
+
+// The parent's turn followed by turning `degreesSeen` about `pivot` (upright screen pixels):
+// p -> Rp(R(p - c) + c) + tp = R(a + b) p + Rp(c - R c) + tp.
+Turn Compose(const Turn& parent, Vector2 pivot, float degreesSeen) {
+    if (degreesSeen == 0)
+        return parent;
+    const Vector2 local = pivot - Rotated(pivot, degreesSeen);
+    return {parent.rotation + degreesSeen, Rotated(local, parent.rotation) + parent.offset};
+}
+
 struct WalkState {
     Frame frame;
     Rect clip;
     float alpha;
     int sortingOrder;
     bool blocksRaycasts;
+    Turn turn;
 };
 
 void Walk(GameObject& o, WalkState state, bool isCanvasRoot, std::vector<DrawItem>& out) {
     if (!o.activeInHierarchy())
         return;
-    if (!isCanvasRoot)
-        state.frame = ChildFrame(state.frame, o);
+    if (!isCanvasRoot) {
+        const Frame parent = state.frame;
+        state.frame = ChildFrame(parent, o);
+        if (o.localEulerAngles.z != 0) {
+            // Turned about the pivot; a mirrored frame shows the turn the other way.
+            const Rect& r = state.frame.rect;
+            const Vector2 pivot{r.x + r.width * o.rectTransform.pivot.x,
+                                r.y + r.height * o.rectTransform.pivot.y};
+            const Vector2 screenPivot{parent.origin.x + parent.scale.x * pivot.x,
+                                      parent.origin.y + parent.scale.y * pivot.y};
+            const bool mirrored = (parent.scale.x < 0) == (parent.scale.y < 0);
+            state.turn = Compose(state.turn, screenPivot,
+                                 mirrored ? -o.localEulerAngles.z : o.localEulerAngles.z);
+        }
+    }
     if (Canvas* canvas = ActiveCanvas(o))
         state.sortingOrder = canvas->sortingOrder;
     for (int i = 0; i < o.componentCount(); ++i) {
@@ -100,7 +139,8 @@ void Walk(GameObject& o, WalkState state, bool isCanvasRoot, std::vector<DrawIte
     }
     const Rect screen = ToScreen(state.frame);
     out.push_back({&o, screen, state.clip, state.alpha, state.sortingOrder,
-                   std::abs(state.frame.scale.x), state.blocksRaycasts});
+                   std::abs(state.frame.scale.x), state.blocksRaycasts, state.turn.rotation,
+                   state.turn.offset});
     if (ScrollRect* scroll = o.GetComponent<ScrollRect>(); scroll != nullptr && scroll->enabled())
         state.clip = Intersect(state.clip, screen);
     for (int i = 0; i < o.childCount(); ++i)
@@ -114,7 +154,7 @@ void WalkForCanvases(GameObject& o, std::vector<DrawItem>& out) {
         const float k = canvas->ScaleFor(static_cast<float>(Screen::width()),
                                          static_cast<float>(Screen::height()));
         const float inf = std::numeric_limits<float>::max() / 4;
-        WalkState state{ScreenFrame(k), {-inf, -inf, 2 * inf, 2 * inf}, 1.0f, 0, true};
+        WalkState state{ScreenFrame(k), {-inf, -inf, 2 * inf, 2 * inf}, 1.0f, 0, true, {}};
         Walk(o, state, true, out);
         return;
     }
@@ -123,6 +163,24 @@ void WalkForCanvases(GameObject& o, std::vector<DrawItem>& out) {
 }
 
 } // namespace
+
+Vector2 DrawItem::Turn(Vector2 p) const {
+    return Rotated(p, rotation) + turnOffset;
+}
+
+Vector2 DrawItem::Unturn(Vector2 p) const {
+    return Rotated(p - turnOffset, -rotation);
+}
+
+std::array<Vector2, 4> DrawItem::corners() const {
+    const Rect& r = screenRect;
+    return {Turn({r.x, r.y}), Turn({r.xMax(), r.y}), Turn({r.xMax(), r.yMax()}),
+            Turn({r.x, r.yMax()})};
+}
+
+bool DrawItem::Hits(Vector2 screenPoint) const {
+    return clipRect.Contains(screenPoint) && screenRect.Contains(Unturn(screenPoint));
+}
 
 Rect Layout::ScreenRect(const GameObject& object) {
     return ToScreen(FrameOf(object));

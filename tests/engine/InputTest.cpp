@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 #include <stdexcept>
@@ -107,6 +108,38 @@ TEST_F(InputTest, ScreenRectFollowsAnchorsPivotAndCanvasScale) {
     GameObject* fill = GameObject::Create("fill", canvas);
     fill->rectTransform.Stretch();
     EXPECT_EQ(Layout::ScreenRect(*fill), (Rect{0, 0, 800, 600}));
+}
+
+TEST_F(InputTest, ZAnglesTurnItemsAboutTheirPivotsAfterTheirParents) {
+    GameObject* card = Panel("card", canvas); // 200 x 100 about (400, 300)
+    card->localEulerAngles = {0, 0, 90};
+    GameObject* pip = Panel("pip", card);
+    pip->rectTransform.SetSize(20, 20);
+    pip->anchoredPosition({60, 0});
+    std::vector<DrawItem> items;
+    Layout::CollectDrawList(items);
+    const auto find = [&](GameObject* o) {
+        return *std::find_if(items.begin(), items.end(),
+                             [&](const DrawItem& i) { return i.object == o; });
+    };
+    const auto near = [](Vector2 a, Vector2 b) { return (a - b).magnitude() < 1e-3f; };
+    const DrawItem drawnCard = find(card);
+    EXPECT_FLOAT_EQ(drawnCard.rotation, 90);
+    // Counterclockwise as seen: the top-left corner goes to the bottom left.
+    EXPECT_TRUE(near(drawnCard.corners()[0], {350, 400}));
+    const DrawItem drawnPip = find(pip);
+    EXPECT_FLOAT_EQ(drawnPip.rotation, 90);
+    // Right of the card's centre before the turn, above it after.
+    EXPECT_TRUE(near(drawnPip.Turn(drawnPip.screenRect.center()), {400, 240}));
+    EXPECT_TRUE(near(drawnPip.Unturn({400, 240}), drawnPip.screenRect.center()));
+
+    const auto hit = [](Vector2 p) {
+        GameObject* o = InputModule::Raycast(p);
+        return o != nullptr ? o->name : std::string();
+    };
+    EXPECT_EQ(hit({400, 240}), "pip");
+    EXPECT_EQ(hit({400, 390}), "card");
+    EXPECT_EQ(hit({480, 300}), "");
 }
 
 TEST_F(InputTest, ClickAtAPointRaisesTheButtonUnderIt) {
