@@ -1,10 +1,13 @@
 // Frame and event benchmarks for the engine. Sections: allocation counting; scene frame;
-// event raise; a reporter that prints each benchmark's ratio to its baseline.
+// event raise; draw list; a reporter that prints each benchmark's ratio to its baseline.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -180,10 +183,44 @@ void BM_EventRaise(benchmark::State& state) {
         kRaises, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// ---- draw list: 1,000 images in 10 panels, upright against all turned -------------------
+
+void DrawList(benchmark::State& state, float angle) {
+    engine::Engine engine;
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    for (int p = 0; p < 10; ++p) {
+        auto* panel = engine::GameObject::Create("panel", canvas);
+        panel->localEulerAngles.z = angle;
+        for (int i = 0; i < 100; ++i) {
+            auto* card = engine::GameObject::Create("card", panel);
+            card->rectTransform.SetSize(40, 60);
+            card->anchoredPosition({static_cast<float>(i * 5), static_cast<float>(p * 10)});
+            card->localEulerAngles.z = angle;
+            card->AddComponent<engine::Image>("card_back");
+        }
+    }
+    std::vector<engine::DrawItem> items;
+    engine::Layout::CollectDrawList(items);
+    for (auto _ : state) {
+        engine::Layout::CollectDrawList(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+
+void BM_DrawListUpright(benchmark::State& state) {
+    DrawList(state, 0);
+}
+void BM_DrawListTurned(benchmark::State& state) {
+    DrawList(state, 15);
+}
+
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StdFunctionVectorRaise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventRaise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawListUpright)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListTurned)->Unit(benchmark::kMicrosecond);
 
 // ---- ratios ----------------------------------------------------------------------------
 
@@ -215,6 +252,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "BM_SceneFrame", "BM_EmptySceneFrame");
     PrintRatio(reporter, "BM_EventRaise", "BM_StdFunctionVectorRaise");
+    PrintRatio(reporter, "BM_DrawListTurned", "BM_DrawListUpright");
     benchmark::Shutdown();
     return 0;
 }
