@@ -2,6 +2,7 @@
 
 #include "realtime/Protocol.h"
 #include "realtime/TcpStream.h"
+#include "realtime/TlsStream.h"
 
 namespace realtime {
 namespace {
@@ -26,9 +27,18 @@ ClientConnection::ClientConnection(asio::io_context& io, const ClientOptions& op
 
 void ClientConnection::Start(std::string host, std::uint16_t port) {
     asio::post(io_, [self = shared_from_this(), host = std::move(host), port] {
-        self->stream_ = self->options_.streamFactory
-                            ? self->options_.streamFactory(self->io_.get_executor())
-                            : std::make_unique<TcpStream>(self->io_.get_executor());
+        if (self->options_.streamFactory) {
+            self->stream_ = self->options_.streamFactory(self->io_.get_executor());
+        } else if (UsesTls(self->options_.tls.mode, host)) {
+            auto context = MakeClientTlsContext(self->options_.tls);
+            if (!context) {
+                self->Fail(context.error());
+                return;
+            }
+            self->stream_ = std::make_unique<TlsStream>(self->io_.get_executor(), context.value());
+        } else {
+            self->stream_ = std::make_unique<TcpStream>(self->io_.get_executor());
+        }
         self->connectTimer_.expires_after(self->options_.connectTimeout);
         self->connectTimer_.async_wait([self](std::error_code error) {
             if (!error && self->state_ != State::Ready && self->state_ != State::Closed) {

@@ -2,6 +2,7 @@
 
 #include "realtime/Frame.h"
 #include "realtime/Stream.h"
+#include "realtime/TlsContext.h"
 
 #include <chrono>
 #include <functional>
@@ -22,7 +23,9 @@ struct ClientOptions {
     std::string clientName = "marigolds";
     // Shared network thread; null: the client makes its own.
     std::shared_ptr<NetworkThread> network;
-    // Makes the byte stream for a connection; null: plain TCP.
+    // TLS for servers off loopback by default, checked against the system's store or a CA.
+    TlsClientSettings tls;
+    // Makes the byte stream for a connection; null: TLS or plain TCP as `tls` says.
     std::function<std::unique_ptr<Stream>(const asio::any_io_executor&)> streamFactory;
 };
 

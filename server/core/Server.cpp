@@ -1,7 +1,9 @@
 #include "server/core/Server.h"
 
 #include "realtime/TcpStream.h"
+#include "realtime/TlsStream.h"
 #include "server/core/Connection.h"
+#include "server/core/SelfSignedCertificate.h"
 #include "server/core/World.h"
 
 #include <future>
@@ -39,6 +41,9 @@ realtime::Expected<std::uint16_t, std::string> Server::Start() {
                                             config_.dataDir.string() + ": " + error.message());
         }
     }
+    if (auto tlsError = PrepareTls()) {
+        return realtime::MakeUnexpected(*tlsError);
+    }
     std::error_code error;
     auto address = asio::ip::make_address(config_.host, error);
     if (error) {
@@ -68,6 +73,44 @@ realtime::Expected<std::uint16_t, std::string> Server::Start() {
         threads_.emplace_back([this] { io_.run(); });
     }
     return port_;
+}
+
+std::optional<std::string> Server::PrepareTls() {
+    tls_.reset();
+    if (!realtime::UsesTls(config_.tls.mode, config_.host)) {
+        return std::nullopt;
+    }
+    auto certificate = config_.tls.certificateFile;
+    auto key = config_.tls.keyFile;
+    if (certificate.empty() != key.empty()) {
+        return std::string("TLS needs both a certificate and a key file");
+    }
+    if (certificate.empty()) {
+        if (config_.dataDir.empty()) {
+            return std::string("TLS needs a certificate and a key, or a data folder for a "
+                               "generated pair");
+        }
+        certificate = config_.dataDir / "tls" / "server.crt";
+        key = config_.dataDir / "tls" / "server.key";
+        if (!std::filesystem::exists(certificate) || !std::filesystem::exists(key)) {
+            std::vector<std::string> hosts = {"localhost", "127.0.0.1", "::1"};
+            if (config_.host != "0.0.0.0" && config_.host != "::" &&
+                !realtime::IsLoopbackHost(config_.host)) {
+                hosts.insert(hosts.begin(), config_.host);
+            }
+            if (auto failed = GenerateSelfSignedCertificate(certificate, key, hosts)) {
+                return "cannot make a development certificate: " + *failed;
+            }
+            Log("made a self-signed development certificate " + certificate.string() +
+                "; clients must be told to trust it");
+        }
+    }
+    auto context = realtime::MakeServerTlsContext(certificate, key);
+    if (!context) {
+        return context.error();
+    }
+    tls_ = context.value();
+    return std::nullopt;
 }
 
 void Server::Accept() {
@@ -118,8 +161,10 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
             asio::post(logic_, [this, connection] { OnClosed(connection); });
         }};
     auto connection = std::make_shared<Connection>(
-        std::make_unique<realtime::TcpStream>(std::move(socket)), strand, config_,
-        nextConnectionId_++, address, std::move(callbacks));
+        tls_ ? std::unique_ptr<realtime::Stream>(
+                   std::make_unique<realtime::TlsStream>(std::move(socket), tls_))
+             : std::make_unique<realtime::TcpStream>(std::move(socket)),
+        strand, config_, nextConnectionId_++, address, std::move(callbacks));
     world_->OnConnected(connection);
     connection->Start();
     Accept();

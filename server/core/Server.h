@@ -8,9 +8,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace asio::ssl {
+class context;
+}
 
 namespace server {
 
@@ -47,12 +52,15 @@ private:
     void OnAccepted(std::error_code error, asio::ip::tcp::socket socket);
     void OnClosed(const std::shared_ptr<Connection>& connection);
     void Log(const std::string& line) const;
+    std::optional<std::string> PrepareTls();
 
     ServerConfig config_;
     asio::io_context io_;
     asio::strand<asio::io_context::executor_type> logic_;
     asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<World> world_;
+    // Set when connections speak TLS.
+    std::shared_ptr<asio::ssl::context> tls_;
     std::vector<std::thread> threads_;
     std::uint16_t port_ = 0;
     bool running_ = false;

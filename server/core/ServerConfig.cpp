@@ -83,7 +83,7 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
         CheckKeys(root,
                   {"host", "port", "dataDir", "maxFrameBytes", "silenceTimeoutMs",
                    "handshakeTimeoutMs", "maxSendQueueBytes", "maxConnections",
-                   "maxConnectionsPerAddress", "ioThreads", "zones"},
+                   "maxConnectionsPerAddress", "ioThreads", "zones", "tls"},
                   "the configuration");
         Read(root, "host", base.host);
         Read(root, "port", base.port);
@@ -97,6 +97,23 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
         Read(root, "maxConnections", base.maxConnections);
         Read(root, "maxConnectionsPerAddress", base.maxConnectionsPerAddress);
         Read(root, "ioThreads", base.ioThreads);
+        if (root.contains("tls")) {
+            const json& tls = root.at("tls");
+            CheckKeys(tls, {"mode", "certificate", "key"}, "tls");
+            const std::string mode = tls.value("mode", std::string("auto"));
+            if (mode != "auto" && mode != "on" && mode != "off") {
+                throw std::runtime_error("tls mode must be auto, on or off");
+            }
+            base.tls.mode = mode == "on"    ? realtime::TlsMode::On
+                            : mode == "off" ? realtime::TlsMode::Off
+                                            : realtime::TlsMode::Auto;
+            if (tls.contains("certificate")) {
+                base.tls.certificateFile = tls.at("certificate").get<std::string>();
+            }
+            if (tls.contains("key")) {
+                base.tls.keyFile = tls.at("key").get<std::string>();
+            }
+        }
         if (root.contains("zones")) {
             base.zones.clear();
             for (const auto& zone : root.at("zones")) {

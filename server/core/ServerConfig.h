@@ -2,6 +2,7 @@
 
 #include "realtime/Expected.h"
 #include "realtime/Frame.h"
+#include "realtime/TlsContext.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +34,14 @@ struct ZoneConfig {
 
 using LogSink = std::function<void(std::string_view line)>;
 
+// Auto: TLS unless the server listens on a loopback address. With no files given, a
+// self-signed development pair is made once in the data folder ("tls/server.crt", ".key").
+struct ServerTlsConfig {
+    realtime::TlsMode mode = realtime::TlsMode::Auto;
+    std::filesystem::path certificateFile;
+    std::filesystem::path keyFile;
+};
+
 struct ServerConfig {
     std::string host = "127.0.0.1";
     std::uint16_t port = 9933;
@@ -45,6 +54,7 @@ struct ServerConfig {
     std::size_t maxConnectionsPerAddress = 256;
     int ioThreads = 1;
     std::vector<ZoneConfig> zones = DefaultZones();
+    ServerTlsConfig tls;
     // Where log lines go; null: standard error.
     LogSink log;
 
