@@ -22,8 +22,8 @@ const AssetLibrary& Library() {
     return *library;
 }
 
-std::vector<std::uint8_t> Bytes(const Pixmap& p) {
-    return {p.data(), p.data() + p.pitch() * p.height()};
+std::string Bytes(const Pixmap& p) {
+    return {reinterpret_cast<const char*>(p.data()), std::size_t(p.pitch()) * p.height()};
 }
 
 TEST(AssetLibraryTest, EveryCardCodeHasItsOwnFaceAndTheBackDiffersFromAll) {
