@@ -1,4 +1,5 @@
 // marigolds-server: the reference game server on its own.
+#include "server/accounts/SignInServices.h"
 #include "server/core/Server.h"
 #include "server/core/ServerConfig.h"
 #include "server/http/HttpService.h"
@@ -27,7 +28,30 @@ int main(int argc, char** argv) {
                    "HTTP port (reachability probe); 0 picks a free one (default 9934, or a "
                    "free one when --port is 0)")
         ->check(CLI::Range(0, 65535));
+    std::optional<std::string> tls;
+    std::optional<std::string> tlsCertificate;
+    std::optional<std::string> tlsKey;
+    app.add_option("--tls", tls, "auto (default: TLS unless listening on loopback), on or off")
+        ->check(CLI::IsMember({"auto", "on", "off"}));
+    app.add_option("--tls-cert", tlsCertificate,
+                   "TLS certificate chain (PEM); default: a self-signed development pair made "
+                   "in the data folder")
+        ->check(CLI::ExistingFile);
+    app.add_option("--tls-key", tlsKey, "TLS private key (PEM)")->check(CLI::ExistingFile);
+    server::SignInOptions signIn;
+    app.add_option("--min-version", signIn.accounts.minimumVersion,
+                   "Oldest app version allowed to sign in (default 0.1.0)");
+    app.add_option("--starting-balance", signIn.accounts.startingBalance,
+                   "Chips of a new account (default 10000)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--social-provider-url", signIn.accounts.providerUrl,
+                   "Social provider that checks access tokens (default: the development "
+                   "provider on the HTTP port)");
+    bool noDevProvider = false;
+    app.add_flag("--no-dev-provider", noDevProvider,
+                 "Do not serve the development social provider on the HTTP port");
     CLI11_PARSE(app, argc, argv);
+    signIn.devProvider = !noDevProvider;
 
     server::ServerConfig config;
     config.dataDir = server::DefaultDataDir();
@@ -47,6 +71,19 @@ int main(int argc, char** argv) {
     }
     if (dataDir) {
         config.dataDir = *dataDir;
+    }
+    if (tls) {
+        config.tls.mode = *tls == "on"    ? realtime::TlsMode::On
+                          : *tls == "off" ? realtime::TlsMode::Off
+                                          : realtime::TlsMode::Auto;
+    }
+    if (tlsCertificate.has_value() != tlsKey.has_value()) {
+        std::cerr << "marigolds-server: --tls-cert and --tls-key go together" << std::endl;
+        return 2;
+    }
+    if (tlsCertificate) {
+        config.tls.certificateFile = *tlsCertificate;
+        config.tls.keyFile = *tlsKey;
     }
 
     // Block the stop signals before any thread starts, so that only sigwait below sees them.
@@ -72,11 +109,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "http on " << http.host() << ":" << http.port() << std::endl;
+    auto signInServices = server::SignInServices::Start(gameServer, http, std::move(signIn));
+    if (!signInServices) {
+        std::cerr << "marigolds-server: " << signInServices.error() << std::endl;
+        http.Stop();
+        gameServer.Stop();
+        return 1;
+    }
 
     int received = 0;
     sigwait(&stopSignals, &received);
     std::cerr << "marigolds-server: stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM")
               << ")" << std::endl;
+    // Sign-in posts its answers to the game server, so it goes first.
+    signInServices.value().reset();
     http.Stop();
     gameServer.Stop();
     return 0;
