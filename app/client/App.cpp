@@ -11,6 +11,7 @@
 #include "SceneRenderer.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SplashScene.h"
+#include "client/services/Localization.h"
 #include "client/session/ConnectionProbe.h"
 #include "client/session/SFS.h"
 #include "engine/core/Application.h"
@@ -172,6 +173,8 @@ void App::ConnectServer() {
     client::SFS::configuration.serverAddress = server_->address().host;
     client::SFS::configuration.serverPort = server_->address().port;
     client::ConnectionProbe::SetDefaultAddress(server_->HttpUrl("/probe"));
+    client::Localization::defaultDownloadableLanguagesInfoReqUrl =
+        server_->HttpUrl("/localization/languages");
     // The embedded provider's port changes with every start; a provider the user chose (any
     // address off this machine) is left alone.
     const std::string provider = engine::PlayerPrefs::GetString(engine::SocialSDK::kProviderUrlKey);

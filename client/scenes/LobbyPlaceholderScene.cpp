@@ -2,6 +2,8 @@
 
 #include "client/scenes/LoginScene.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/LocalizedText.h"
+#include "client/services/Screenshot.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "engine/core/SceneManager.h"
@@ -42,6 +44,14 @@ void LobbyPlaceholderScene::Build() {
     auto* action = signOut->gameObject()->AddComponent<ClickAction>();
     action->button = signOut;
     action->action = &SignOut;
+    LocalizedText::Attach(signOut->gameObject(), "lobby_logout");
+    LocalizedText::Attach(panel->FindChild("Title"), "lobby_title");
+    engine::Button* shot = B::Button(panel, "ScreenshotButton", "Screenshot", {260, -170},
+                                     {180, 60}, B::Hex(0x5A5A5A));
+    auto* take = shot->gameObject()->AddComponent<ClickAction>();
+    take->button = shot;
+    take->action = &Screenshot::Take;
+    LocalizedText::Attach(shot->gameObject(), "screenshot");
 }
 
 } // namespace client

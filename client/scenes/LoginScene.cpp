@@ -3,6 +3,8 @@
 #include "client/scenes/LoginScene.h"
 
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/LocalizationDropDown.h"
+#include "client/services/LocalizedText.h"
 #include "client/signin/Login.h"
 #include "client/signin/LoginManager.h"
 #include "client/signin/SignUp.h"
@@ -10,6 +12,7 @@
 #include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
@@ -191,6 +194,18 @@ void LoginScene::Build() {
              engine::FontStyle::Bold);
     Login* login = LoginForm(canvas);
     SignUpForm(canvas);
+    // Fixed texts follow the language chosen in the dropdown.
+    for (const auto& [path, key] : {std::pair{"LoginPanel/Title", "login_title"},
+                                    {"LoginPanel/RememberMeLabel", "login_remember"},
+                                    {"LoginPanel/LoginButton", "login_button"},
+                                    {"LoginPanel/FacebookButton", "login_facebook"},
+                                    {"LoginPanel/Hint", "login_hint"},
+                                    {"SignUpPanel/Title", "signup_title"},
+                                    {"SignUpPanel/SignUpButton", "signup_button"}})
+        LocalizedText::Attach(canvas->FindChild(path), key);
+    engine::GameObject* language = B::Panel(canvas, "Language", {520, 318}, {200, 48});
+    language->AddComponent<engine::Dropdown>();
+    language->AddComponent<LocalizationDropDown>();
 
     engine::GameObject* overlays = B::Canvas("Overlays", 10);
     auto* manager = engine::GameObject::Create("LoginManager")->AddComponent<LoginManager>();

@@ -1,6 +1,8 @@
 #include "client/scenes/SplashScene.h"
 
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/Localization.h"
+#include "client/services/LocalizedText.h"
 #include "client/signin/SplashScreen.h"
 
 namespace client {
@@ -15,6 +17,9 @@ void SplashScene::Build() {
     B::Label(canvas, "Tagline", "Teen Patti \u00B7 Rummy \u00B7 Clubs", 26, B::Hex(0xE8E0C8),
              {0, -175}, {800, 40});
     engine::GameObject::Create("SplashScreen")->AddComponent<SplashScreen>();
+    // The language manager lives from here on, across every scene.
+    engine::GameObject::Create("Localization")->AddComponent<Localization>();
+    LocalizedText::Attach(canvas->FindChild("Tagline"), "splash_tagline");
 }
 
 } // namespace client

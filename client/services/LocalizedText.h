@@ -7,8 +7,9 @@
 #include <string>
 
 namespace engine {
+class GameObject;
 class Label;
-}
+} // namespace engine
 
 namespace client {
 
@@ -22,6 +23,9 @@ public:
 
     // Sets the label's text from the current language.
     void UpdateText();
+    // For scene builders: makes the first label of `object` (itself, else its children) follow
+    // `key`. Null when the object is null or has no label.
+    static LocalizedText* Attach(engine::GameObject* object, std::string key);
 
 protected:
     void OnEnable() override;
