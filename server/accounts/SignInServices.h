@@ -15,7 +15,7 @@ class Server;
 
 struct SignInOptions {
     // Empty `accounts.databaseFile`: "accounts.sqlite3" in the server's data folder. Empty
-    // `accounts.providerUrl`: the development provider on `http`.
+    // `accounts.providerUrl`: the development provider on `http`, which must already serve.
     AccountSettings accounts;
     // Serve the development social provider on the HTTP side (for development; on by default).
     bool devProvider = true;
