@@ -1,0 +1,39 @@
+#include "HealthFixture.h"
+#include "client/scenes/LobbyPlaceholderScene.h"
+#include "client/session/NetworkStrengthIndicator.h"
+#include "client/session/SFS.h"
+#include "engine/core/GameObject.h"
+
+namespace client {
+namespace {
+
+// The app's lobby screen: signal bars while connected, the retry pop-up when the game server
+// goes away, and Retry bringing the player back once it is up again.
+class LobbyHealthTest : public HealthFixture {};
+
+TEST_F(LobbyHealthTest, ShowsTheSignalAndComesBackAfterAServerRestart) {
+    LoginAs("meera");
+    LobbyPlaceholderScene::Build();
+    auto* signal = engine::GameObject::Find("Signal")->GetComponent<NetworkStrengthIndicator>();
+    ASSERT_NE(signal, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !signal->lastPingTime.empty(); }));
+    EXPECT_EQ(signal->ci, 0);
+    engine::GameObject* popup = engine::GameObject::Find("Canvas")->FindChild("RetryPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->activeSelf());
+
+    StopGameServer();
+    ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+    StartGameServer();
+    ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
+    EXPECT_FALSE(popup->activeSelf());
+    ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }));
+    AdvanceSeconds(1.0);
+    ASSERT_TRUE(WaitUntil([] { return SFS::loggedIn(); }));
+    EXPECT_EQ(SFS::currentZone(), "cardroomZone");
+    EXPECT_EQ(SFS::loggedInUsername(), "meera");
+    EXPECT_FALSE(popup->activeSelf());
+}
+
+} // namespace
+} // namespace client
