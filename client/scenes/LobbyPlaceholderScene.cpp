@@ -2,6 +2,7 @@
 
 #include "client/scenes/LoginScene.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/AudioPlayer.h"
 #include "client/services/LocalizedText.h"
 #include "client/services/Screenshot.h"
 #include "client/session/ConnectionRetry.h"
@@ -72,6 +73,7 @@ void LobbyPlaceholderScene::SignOut() {
 
 void LobbyPlaceholderScene::Build() {
     using B = SceneBuilder;
+    AudioPlayer::Build();
     engine::GameObject* canvas = B::Canvas("Canvas");
     B::Background(canvas, B::Hex(0x12324A));
     engine::GameObject* panel = B::Panel(canvas, "Panel", {0, 20}, {760, 460});

@@ -3,6 +3,7 @@
 #include "client/scenes/LoginScene.h"
 
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/AudioPlayer.h"
 #include "client/services/LocalizationDropDown.h"
 #include "client/services/LocalizedText.h"
 #include "client/signin/Login.h"
@@ -188,6 +189,7 @@ void UpgradePrompt(engine::GameObject* overlays, LoginManager* manager) {
 // ---- the scene
 
 void LoginScene::Build() {
+    AudioPlayer::Build();
     engine::GameObject* canvas = B::Canvas("Canvas");
     B::Background(canvas, B::Hex(0x0B3D2E));
     B::Label(canvas, "Title", "Marigolds", 54, B::Hex(0xFBA92B), {0, 318}, {800, 70},

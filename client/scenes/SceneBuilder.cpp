@@ -1,5 +1,6 @@
 #include "client/scenes/SceneBuilder.h"
 
+#include "client/services/UIClickSound.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -62,6 +63,7 @@ engine::Button* SceneBuilder::Button(engine::GameObject* parent, const std::stri
     engine::GameObject* object = Panel(parent, name, position, size);
     object->AddComponent<engine::Image>()->color = colour;
     auto* button = object->AddComponent<engine::Button>();
+    object->AddComponent<UIClickSound>();
     Label(object, "Text", caption, 26, engine::Color::white(), {0, 0}, size,
           engine::FontStyle::Bold);
     return button;

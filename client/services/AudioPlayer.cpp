@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
+#include "engine/device/AudioClipLibrary.h"
 #include "engine/device/AudioSource.h"
 #include "engine/settings/PlayerPrefs.h"
 
@@ -30,6 +31,26 @@ void WriteSwitch(const char* key, bool on) {
 }
 
 } // namespace
+
+AudioPlayer* AudioPlayer::Build() {
+    engine::GameObject* root = engine::GameObject::Create("AudioPlayer");
+    // Configured while inactive, so it initialises with its outputs in place.
+    root->SetActive(false);
+    auto* fx = engine::GameObject::Create("fxSource", root)->AddComponent<engine::AudioSource>();
+    fx->playOnAwake = false;
+    auto* music =
+        engine::GameObject::Create("musicSource", root)->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    auto* player = root->AddComponent<AudioPlayer>();
+    player->fxSource = fx;
+    player->musicSource = music;
+    for (const std::string& name : engine::AudioClipLibrary::names()) {
+        player->audios.push_back({name, engine::AudioClipLibrary::Find(name)});
+    }
+    root->SetActive(true);
+    return player;
+}
 
 AudioPlayer* AudioPlayer::instance() {
     if (AudioPlayer* player = _instance.get()) {

@@ -42,6 +42,9 @@ public:
     // when the player becomes inactive.
     static std::map<std::string, Audio> Audios;
 
+    // A player as scenes set it up: an object "AudioPlayer" with an effects output and a music
+    // output of its own, and an entry for every sound of engine::AudioClipLibrary.
+    static AudioPlayer* Build();
     // The player in use; if there is none, the first one in the loaded scenes, initialised.
     // Null when the scenes have none.
     static AudioPlayer* instance();

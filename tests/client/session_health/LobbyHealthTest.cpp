@@ -3,6 +3,10 @@
 #include "client/session/NetworkStrengthIndicator.h"
 #include "client/session/SFS.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/device/AudioClipLibrary.h"
+#include "engine/device/Device.h"
+#include "engine/device/RecordingAudioOutput.h"
 
 namespace client {
 namespace {
@@ -12,6 +16,12 @@ namespace {
 class LobbyHealthTest : public HealthFixture {};
 
 TEST_F(LobbyHealthTest, ShowsTheSignalAndComesBackAfterAServerRestart) {
+    auto speakers = std::make_shared<engine::RecordingAudioOutput>(
+        [] { return engine::Time::realtimeSinceStartup(); });
+    engine::Device::SetAudio(speakers);
+    engine::AudioClipLibrary::Register(
+        "BtnClick",
+        std::make_shared<const engine::AudioClip>("click", 1000, 1, std::vector<float>(100, 0.1f)));
     LoginAs("meera");
     LobbyPlaceholderScene::Build();
     auto* signal = engine::GameObject::Find("Signal")->GetComponent<NetworkStrengthIndicator>();
@@ -27,6 +37,8 @@ TEST_F(LobbyHealthTest, ShowsTheSignalAndComesBackAfterAServerRestart) {
     StartGameServer();
     ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
     EXPECT_FALSE(popup->activeSelf());
+    ASSERT_EQ(speakers->plays().size(), 1u) << "the button clicks";
+    EXPECT_EQ(speakers->plays()[0].clip, "click");
     ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }));
     AdvanceSeconds(1.0);
     ASSERT_TRUE(WaitUntil([] { return SFS::loggedIn(); }));
