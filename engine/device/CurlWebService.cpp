@@ -1,10 +1,10 @@
 #include "engine/device/CurlWebService.h"
 
 #include <cassert>
-#include <cmath>
 #include <curl/curl.h>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
