@@ -446,6 +446,8 @@ void AccountService::SignedIn(World& world, const Attempt& attempt, Account acco
         world.Log("accounts: " + account.username + " left before the answer");
         return;
     }
+    // The connection has now proved the name: its re-login under it may take it over.
+    world.MarkAuthenticated(attempt.user, account.username);
     DataObject answer;
     answer.PutUtfString("ud", account.UserDetailJson(BonusDiff(account)));
     answer.PutUtfString("m", text);

@@ -26,6 +26,11 @@ public:
     const std::string& zone() const { return zone_; }
     const std::shared_ptr<Connection>& connection() const { return connection_; }
 
+    // True once the connection has proved this user's name with the account's credentials. A
+    // zone login alone proves nothing: every command that touches an account must check this.
+    bool authenticated() const { return authenticated_; }
+    void MarkAuthenticated() { authenticated_ = true; }
+
     const realtime::DataObject& variables() const { return variables_; }
     realtime::DataObject& mutableVariables() { return variables_; }
 
@@ -45,6 +50,7 @@ private:
     std::string name_;
     std::string zone_;
     std::shared_ptr<Connection> connection_;
+    bool authenticated_ = false;
     realtime::DataObject variables_;
     std::vector<std::shared_ptr<Room>> rooms_;
     std::set<std::string> groups_;

@@ -1,4 +1,5 @@
-// Sections: set-up and helpers, rooms and users, answers, connections, request handlers.
+// Sections: set-up and helpers, rooms and users, answers, sign-in, connections, request
+// handlers.
 #include "server/core/World.h"
 
 #include "realtime/Codec.h"
@@ -395,10 +396,26 @@ void World::Disconnect(const std::shared_ptr<User>& user, ErrorCode code,
     }
 }
 
+// ---- sign-in ----
+
+void World::MarkAuthenticated(const std::shared_ptr<User>& user, const std::string& accountName) {
+    if (!user || !user->connection() || accountName.empty()) {
+        return;
+    }
+    auto it = sessions_.find(user->connection()->id());
+    if (it == sessions_.end() || it->second.user != user) {
+        return;
+    }
+    it->second.provenName = Fold(accountName);
+    if (Fold(user->name()) == it->second.provenName) {
+        user->MarkAuthenticated();
+    }
+}
+
 // ---- connections ----
 
 void World::OnConnected(const std::shared_ptr<Connection>& connection) {
-    sessions_[connection->id()] = Session{connection, nullptr};
+    sessions_[connection->id()] = Session{connection, nullptr, {}};
 }
 
 void World::OnClosed(const std::shared_ptr<Connection>& connection) {
@@ -508,22 +525,51 @@ void World::HandleLogin(Session& session, const DataObject& message) {
                   "Invalid user name: " + *problem);
         return;
     }
-    const std::string folded = Fold(name);
-    if (auto it = usersByName_.find(folded); it != usersByName_.end()) {
-        auto older = sessions_.find(it->second->connection()->id());
-        if (older != sessions_.end()) {
-            Log("user " + name + " logged in again: the older login is logged out");
-            LogOut(older->second, "Logged in from another connection", true);
+    // Only a connection that proved the name may take it from the one holding it; anyone else
+    // gets a guest name, so typing another player's name cannot log him out.
+    std::string loginName = name;
+    const bool proven = !session.provenName.empty() && session.provenName == Fold(name);
+    if (auto it = usersByName_.find(Fold(name)); it != usersByName_.end()) {
+        if (proven) {
+            auto older = sessions_.find(it->second->connection()->id());
+            if (older != sessions_.end()) {
+                Log("user " + name + " logged in again: the older login is logged out");
+                LogOut(older->second, "Logged in from another connection", true);
+            }
+        } else {
+            loginName = GuestName(name);
+            Log("connection " + std::to_string(session.connection->id()) + ": " + name +
+                " is logged in elsewhere; this login gets the guest name " + loginName);
         }
     }
-    auto user = std::make_shared<User>(nextUserId_++, name, zoneName, session.connection);
+    auto user = std::make_shared<User>(nextUserId_++, loginName, zoneName, session.connection);
+    if (proven) {
+        user->MarkAuthenticated();
+    }
     zone->AddUser(user);
-    usersByName_[folded] = user;
+    usersByName_[Fold(loginName)] = user;
     session.user = user;
     DataObject ok = Message(MessageType::LoginOk);
     ok.PutUtfString(key::zone, zoneName);
     ok.PutDataObject(key::me, user->Record(nullptr));
     SendFrame(user, Encode(ok));
+}
+
+// The typed name, shortened to fit, then "#" and a number: nobody holds it, and the "#" (which
+// no account name has) marks it as a guest's.
+std::string World::GuestName(const std::string& name) {
+    while (true) {
+        const std::string suffix = "#" + std::to_string(nextGuestNumber_++);
+        std::size_t keep = std::min(name.size(), kMaxUserNameBytes - suffix.size());
+        while (keep > 0 && keep < name.size() &&
+               (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        std::string guest = name.substr(0, keep) + suffix;
+        if (!usersByName_.contains(Fold(guest))) {
+            return guest;
+        }
+    }
 }
 
 void World::LogOut(Session& session, const std::string& reason, bool tellUser) {

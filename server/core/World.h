@@ -84,6 +84,13 @@ public:
     void Disconnect(const std::shared_ptr<User>& user, realtime::ErrorCode code,
                     const std::string& reason);
 
+    // ---- sign-in ----
+    // Records that the user's connection has proved `accountName` with its credentials (the
+    // accounts handler calls it). The proof lasts as long as the connection and replaces an
+    // earlier one; it lets the connection's zone logins under that name take the name over
+    // from another connection.
+    void MarkAuthenticated(const std::shared_ptr<User>& user, const std::string& accountName);
+
     // ---- scripted test mode ----
     void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
     // The next room join of any user fails with exactly this text.
@@ -102,6 +109,8 @@ private:
     struct Session {
         std::shared_ptr<Connection> connection;
         std::shared_ptr<User> user;
+        // The name this connection has proved, folded; empty when none.
+        std::string provenName;
     };
 
     void Dispatch(Session& session, realtime::MessageType type,
@@ -116,6 +125,7 @@ private:
     void HandleExtension(Session& session, const realtime::DataObject& message);
     void HandlePublicMessage(Session& session, const realtime::DataObject& message);
     void LogOut(Session& session, const std::string& reason, bool tellUser);
+    std::string GuestName(const std::string& name);
     std::shared_ptr<Room> JoinedRoom(const User& user, const realtime::DataObject& message) const;
     void SendError(const std::shared_ptr<Connection>& to, realtime::MessageType answerType,
                    realtime::ErrorCode code, const std::string& text,
@@ -134,6 +144,7 @@ private:
     std::map<std::string, std::shared_ptr<User>> usersByName_;
     std::int32_t nextUserId_ = 1;
     std::int32_t nextRoomId_ = 1;
+    std::int32_t nextGuestNumber_ = 1;
     Interceptor interceptor_;
     std::optional<std::string> scriptedJoinError_;
 };

@@ -194,11 +194,15 @@ TEST_F(ClientTest, ZoneSwitchIsLogoutThenLogin) {
     EXPECT_EQ(alice.client.lastJoinedRoom(), dummy);
 }
 
-TEST_F(ClientTest, SecondLoginOfANameLogsTheOlderOneOut) {
+TEST_F(ClientTest, SecondLoginOfAProvedNameLogsTheOlderOneOut) {
     Probe first, second;
     ASSERT_TRUE(first.Connect(port) && first.Login("cardroomZone", "Sam"));
     ASSERT_TRUE(first.Join("Lobby"));
-    ASSERT_TRUE(second.Connect(port) && second.Login("RummyZone", "sam"));
+    ASSERT_TRUE(second.Connect(port) && second.Login("RummyZone", "guest"));
+    server->Run([](server::World& w) { w.MarkAuthenticated(w.FindUser("guest"), "sam"); });
+    second.client.Logout();
+    ASSERT_TRUE(second.Next(ClientEventType::Logout));
+    ASSERT_TRUE(second.Login("RummyZone", "sam"));
     auto logout = first.Next(ClientEventType::Logout);
     ASSERT_TRUE(logout);
     EXPECT_EQ(logout->message, "Logged in from another connection");
