@@ -38,6 +38,12 @@
 #include <SDL.h>
 #include <iostream>
 
+// SDL opens a D-Bus connection on start-up, and libdbus keeps a read buffer until the process
+// ends; the leak checker of sanitizer builds is told so (other builds ignore this hook).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace app {
 
 namespace {
@@ -81,7 +87,7 @@ App::~App() {
     renderer_.reset();
     frontEnd_.reset();
     if (sdl_)
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 bool App::Start(std::string& error) {

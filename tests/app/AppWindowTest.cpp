@@ -3,6 +3,7 @@
 #include "PixelProbe.h"
 #include "engine/core/SceneManager.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace app {
@@ -14,6 +15,12 @@ TEST(AppWindowTest, WindowOpensDrawsTheSplashAndTakesAScreenshot) {
     AppOptions options;
     options.dataDir = dir + "/data";
     options.configDir = dir + "/config";
+#ifdef __SANITIZE_ADDRESS__
+    // SDL loads the X11 libraries when video starts and unloads them when it stops, and the
+    // leak checker cannot name what they keep; the sanitizer build keeps video up to the end.
+    static const bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)videoKept;
+#endif
     App app(options);
     std::string error;
     if (!app.Start(error)) {
