@@ -3,6 +3,7 @@
 
 #include "realtime/DataArray.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -22,15 +23,17 @@ std::int64_t UnZigZag(std::uint64_t value) {
     return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
 
-// Appends to a byte vector through a raw pointer, growing it geometrically; Finish trims it.
+// Appends to a byte vector through a raw pointer. The vector is grown (to at least its
+// capacity, so a reused buffer is never reallocated) only when a write would not fit; the
+// destructor trims it to what was written.
 class Writer {
 public:
     explicit Writer(std::vector<std::uint8_t>& out) : out_(out), pos_(out.size()) {}
     ~Writer() { out_.resize(pos_); }
 
     std::uint8_t* Room(std::size_t count) {
-        if (pos_ + count > out_.size()) {
-            out_.resize(std::max(pos_ + count, out_.size() * 2 + 64));
+        if (out_.size() - pos_ < count) [[unlikely]] {
+            Grow(count);
         }
         return out_.data() + pos_;
     }
@@ -40,6 +43,11 @@ public:
     }
     void Varint(std::uint64_t value) {
         std::uint8_t* p = Room(10);
+        if (value < 0x80) [[likely]] {
+            *p = static_cast<std::uint8_t>(value);
+            ++pos_;
+            return;
+        }
         std::size_t n = 0;
         while (value >= 0x80) {
             p[n++] = static_cast<std::uint8_t>(value | 0x80);
@@ -69,7 +77,8 @@ public:
                 std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
             }
         }
-        Bytes(bytes, sizeof(T));
+        std::memcpy(Room(sizeof(T)), bytes, sizeof(T));
+        pos_ += sizeof(T);
     }
     void Skip(std::size_t count) { pos_ += count; }
     void Text(const std::string& text) {
@@ -78,6 +87,10 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void Grow(std::size_t count) {
+        out_.resize(std::max({pos_ + count, out_.size() * 2, out_.capacity(), std::size_t{256}}));
+    }
+
     std::vector<std::uint8_t>& out_;
     std::size_t pos_;
 };
@@ -113,8 +126,8 @@ void EncodeValue(const DataValue& value, Writer& out) {
             } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
                 out.Varint(v.size());
                 std::uint8_t* p = out.Room(v.size());
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    p[i] = v[i] ? 1 : 0;
+                for (const bool element : v) {
+                    *p++ = element ? 1 : 0;
                 }
                 out.Skip(v.size());
             } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
@@ -154,6 +167,51 @@ void EncodeValue(const DataValue& value, Writer& out) {
 
 // ---- decoder ----
 
+template <class Word> Word Load(const unsigned char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Most texts are ASCII: checked a word at a time (the last word overlapping the one before),
+// and only a text with a high bit set takes the full UTF-8 check.
+bool IsAscii(const unsigned char* s, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t high = Load<std::uint64_t>(s + n - 8);
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            high |= Load<std::uint64_t>(s + i);
+        }
+        return (high & 0x8080808080808080ULL) == 0;
+    }
+    if (n >= 4) {
+        return ((Load<std::uint32_t>(s) | Load<std::uint32_t>(s + n - 4)) & 0x80808080U) == 0;
+    }
+    unsigned high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        high |= s[i];
+    }
+    return high < 0x80;
+}
+
+// Where a decoded value goes: the next entry of an object under the key just read, or the next
+// element of a DataArray. The value is built in place, so nothing is moved after decoding.
+struct ObjectSlot {
+    DataObject& object;
+    std::string_view key;
+    template <class T, class... Args>
+    void operator()(std::in_place_type_t<T> type, Args&&... args) {
+        object.EmplaceNew(key, type, std::forward<Args>(args)...);
+    }
+};
+
+struct ArraySlot {
+    DataArray& array;
+    template <class T, class... Args>
+    void operator()(std::in_place_type_t<T> type, Args&&... args) {
+        array.Emplace(type, std::forward<Args>(args)...);
+    }
+};
+
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const DecodeLimits& limits)
@@ -162,14 +220,19 @@ public:
     DecodeError TakeError() { return std::move(*error_); }
     std::size_t remaining() const { return size_ - pos_; }
 
-    bool Fail(DecodeErrorCode code, std::string what) {
+    // Out of line: the hot paths stay small enough to be inlined.
+    [[gnu::cold, gnu::noinline]] bool Fail(DecodeErrorCode code, std::string_view what) {
         if (!error_) {
-            error_ = DecodeError{code, what + " at byte " + std::to_string(pos_), pos_};
+            error_ =
+                DecodeError{code, std::string(what) + " at byte " + std::to_string(pos_), pos_};
         }
         return false;
     }
 
-    bool Byte(std::uint8_t& out) {
+    bool Object(DataObject& out, int depth);
+
+private:
+    [[gnu::always_inline]] bool Byte(std::uint8_t& out) {
         if (pos_ >= size_) {
             return Fail(DecodeErrorCode::Truncated, "input ends inside a value");
         }
@@ -177,11 +240,16 @@ public:
         return true;
     }
 
-    bool Varint(std::uint64_t& out, int maxBytes) {
+    // Most varints on the wire (counts, lengths, small numbers) are one byte.
+    [[gnu::always_inline]] bool Varint(std::uint64_t& out, int maxBytes) {
         if (pos_ < size_ && data_[pos_] < 0x80) {
             out = data_[pos_++];
             return true;
         }
+        return LongVarint(out, maxBytes);
+    }
+
+    [[gnu::noinline]] bool LongVarint(std::uint64_t& out, int maxBytes) {
         out = 0;
         for (int i = 0; i < maxBytes; ++i) {
             std::uint8_t byte = 0;
@@ -200,8 +268,8 @@ public:
                     "varint longer than " + std::to_string(maxBytes) + " bytes");
     }
 
-    template <class T> bool Signed(T& out) {
-        std::uint64_t raw;
+    template <class T> [[gnu::always_inline]] bool Signed(T& out) {
+        std::uint64_t raw = 0;
         if (!Varint(raw, sizeof(T) == 8 ? 10 : (sizeof(T) == 4 ? 5 : 3))) {
             return false;
         }
@@ -213,30 +281,37 @@ public:
         return true;
     }
 
-    template <class T> bool Fixed(T& out) {
-        if (remaining() < sizeof(T)) {
-            return Fail(DecodeErrorCode::Truncated, "input ends inside a number");
-        }
+    template <class T> T FixedAt(std::size_t at) const {
         std::uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, data_ + pos_, sizeof(T));
+        std::memcpy(bytes, data_ + at, sizeof(T));
         if constexpr (std::endian::native == std::endian::big) {
             for (std::size_t i = 0; i < sizeof(T) / 2; ++i) {
                 std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
             }
         }
-        std::memcpy(&out, bytes, sizeof(T));
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+
+    template <class T> bool Fixed(T& out) {
+        if (remaining() < sizeof(T)) {
+            return Fail(DecodeErrorCode::Truncated, "input ends inside a number");
+        }
+        out = FixedAt<T>(pos_);
         pos_ += sizeof(T);
         return true;
     }
 
     // A count of elements that each take at least `minBytes`, checked against what is left so
     // that a forged count can never make us allocate more than the input could hold.
-    bool Count(std::size_t& out, std::size_t minBytes) {
-        std::uint64_t raw;
+    [[gnu::always_inline]] bool Count(std::size_t& out, std::size_t minBytes) {
+        std::uint64_t raw = 0;
         if (!Varint(raw, 5)) {
             return false;
         }
-        if (raw > remaining() / minBytes) {
+        // A 5-byte varint is below 2^35, so the product cannot overflow.
+        if (raw * minBytes > remaining()) {
             return Fail(DecodeErrorCode::CountTooLarge,
                         "count " + std::to_string(raw) + " exceeds the remaining input");
         }
@@ -244,8 +319,17 @@ public:
         return true;
     }
 
-    bool Text(std::string& out, std::size_t maxBytes) {
-        std::uint64_t length;
+    bool ValidUtf8(std::string_view text) const {
+        if (!limits_.validateUtf8) {
+            return true;
+        }
+        return IsAscii(reinterpret_cast<const unsigned char*>(text.data()), text.size()) ||
+               IsValidUtf8(text);
+    }
+
+    // A text as a view into the input; the caller copies it where it is stored.
+    [[gnu::always_inline]] bool Text(std::string_view& out, std::size_t maxBytes) {
+        std::uint64_t length = 0;
         if (!Varint(length, 5)) {
             return false;
         }
@@ -255,49 +339,54 @@ public:
         if (length > maxBytes) {
             return Fail(DecodeErrorCode::KeyTooLong, "key longer than the limit");
         }
-        const auto* begin = reinterpret_cast<const char*>(data_ + pos_);
-        if (limits_.validateUtf8 && !IsValidUtf8(std::string_view(begin, length))) {
+        out = std::string_view(reinterpret_cast<const char*>(data_ + pos_),
+                               static_cast<std::size_t>(length));
+        if (!ValidUtf8(out)) {
             return Fail(DecodeErrorCode::BadUtf8, "invalid UTF-8");
         }
-        out.append(begin, static_cast<std::size_t>(length));
         pos_ += length;
         return true;
     }
 
-    bool Object(DataObject& out, int depth);
-    bool Value(DataValue& out, int depth);
+    bool TooDeep() {
+        return Fail(DecodeErrorCode::TooDeep,
+                    "nesting deeper than " + std::to_string(limits_.maxDepth));
+    }
 
-private:
-    template <class T> bool SignedArray(DataValue& out) {
-        std::size_t count;
+    template <class Slot> bool Value(Slot& slot, int depth);
+
+    template <class T, class Slot> bool SignedArray(Slot& slot) {
+        std::size_t count = 0;
         if (!Count(count, 1)) {
             return false;
         }
-        auto& values = out.mutableVariant().template emplace<std::vector<T>>(count);
+        std::vector<T> values(count);
         for (auto& v : values) {
             if (!Signed(v)) {
                 return false;
             }
         }
+        slot(std::in_place_type<std::vector<T>>, std::move(values));
         return true;
     }
 
-    template <class T> bool FixedArray(DataValue& out) {
-        std::size_t count;
+    template <class T, class Slot> bool FixedArray(Slot& slot) {
+        std::size_t count = 0;
         if (!Count(count, sizeof(T))) {
             return false;
         }
-        auto& values = out.mutableVariant().template emplace<std::vector<T>>(count);
+        std::vector<T> values(count);
         if constexpr (std::endian::native == std::endian::little) {
             if (count > 0) {
                 std::memcpy(values.data(), data_ + pos_, count * sizeof(T));
             }
-            pos_ += count * sizeof(T);
         } else {
-            for (auto& v : values) {
-                Fixed(v);
+            for (std::size_t i = 0; i < count; ++i) {
+                values[i] = FixedAt<T>(pos_ + i * sizeof(T));
             }
         }
+        pos_ += count * sizeof(T);
+        slot(std::in_place_type<std::vector<T>>, std::move(values));
         return true;
     }
 
@@ -310,42 +399,39 @@ private:
 
 bool Reader::Object(DataObject& out, int depth) {
     if (depth > limits_.maxDepth) {
-        return Fail(DecodeErrorCode::TooDeep,
-                    "nesting deeper than " + std::to_string(limits_.maxDepth));
+        return TooDeep();
     }
-    std::size_t count;
+    std::size_t count = 0;
     if (!Count(count, 2)) {
         return false;
     }
     out.Reserve(count);
     // A cheap filter in front of the duplicate search: most keys differ in length or ends.
     std::uint64_t seen = 0;
+    ObjectSlot slot{out, {}};
     for (std::size_t i = 0; i < count; ++i) {
-        std::string key;
-        if (!Text(key, limits_.maxKeyBytes)) {
+        if (!Text(slot.key, limits_.maxKeyBytes)) {
             return false;
         }
+        const std::string_view key = slot.key;
         const std::uint64_t bit = std::uint64_t{1}
                                   << ((key.size() * 7 +
-                                       (key.empty() ? 0 : key.front() * 3 + key.back())) &
+                                       (key.empty() ? 0
+                                                    : static_cast<unsigned char>(key.front()) * 3 +
+                                                          static_cast<unsigned char>(key.back()))) &
                                       63);
         if ((seen & bit) && out.ContainsKey(key)) {
             return Fail(DecodeErrorCode::DuplicateKey, "duplicate key");
         }
         seen |= bit;
-        if (!Value(out.AppendNew(std::move(key)), depth)) {
+        if (!Value(slot, depth)) {
             return false;
         }
     }
     return true;
 }
 
-template <class T, class... Args> bool Store(DataValue& out, Args&&... args) {
-    out.mutableVariant().template emplace<T>(std::forward<Args>(args)...);
-    return true;
-}
-
-bool Reader::Value(DataValue& out, int depth) {
+template <class Slot> bool Reader::Value(Slot& slot, int depth) {
     std::uint8_t tag = 0;
     if (!Byte(tag)) {
         return false;
@@ -356,6 +442,7 @@ bool Reader::Value(DataValue& out, int depth) {
     }
     switch (static_cast<DataKind>(tag)) {
     case DataKind::Null:
+        slot(std::in_place_type<std::monostate>);
         return true;
     case DataKind::Bool: {
         std::uint8_t b = 0;
@@ -366,110 +453,145 @@ bool Reader::Value(DataValue& out, int depth) {
             --pos_;
             return Fail(DecodeErrorCode::BadBool, "bool byte is neither 0 nor 1");
         }
-        return Store<bool>(out, b == 1);
+        slot(std::in_place_type<bool>, b == 1);
+        return true;
     }
     case DataKind::Byte: {
         std::uint8_t b = 0;
-        return Byte(b) && Store<std::uint8_t>(out, b);
+        if (!Byte(b)) {
+            return false;
+        }
+        slot(std::in_place_type<std::uint8_t>, b);
+        return true;
     }
     case DataKind::Short: {
         std::int16_t v = 0;
-        return Signed(v) && Store<std::int16_t>(out, v);
+        if (!Signed(v)) {
+            return false;
+        }
+        slot(std::in_place_type<std::int16_t>, v);
+        return true;
     }
     case DataKind::Int: {
         std::int32_t v = 0;
-        return Signed(v) && Store<std::int32_t>(out, v);
+        if (!Signed(v)) {
+            return false;
+        }
+        slot(std::in_place_type<std::int32_t>, v);
+        return true;
     }
     case DataKind::Long: {
         std::int64_t v = 0;
-        return Signed(v) && Store<std::int64_t>(out, v);
+        if (!Signed(v)) {
+            return false;
+        }
+        slot(std::in_place_type<std::int64_t>, v);
+        return true;
     }
     case DataKind::Float: {
         float v = 0;
-        return Fixed(v) && Store<float>(out, v);
+        if (!Fixed(v)) {
+            return false;
+        }
+        slot(std::in_place_type<float>, v);
+        return true;
     }
     case DataKind::Double: {
         double v = 0;
-        return Fixed(v) && Store<double>(out, v);
+        if (!Fixed(v)) {
+            return false;
+        }
+        slot(std::in_place_type<double>, v);
+        return true;
     }
-    case DataKind::UtfString:
-        return Text(out.mutableVariant().emplace<std::string>(), SIZE_MAX);
+    case DataKind::UtfString: {
+        std::string_view text;
+        if (!Text(text, SIZE_MAX)) {
+            return false;
+        }
+        slot(std::in_place_type<std::string>, text);
+        return true;
+    }
     case DataKind::BoolArray: {
-        std::size_t count;
+        std::size_t count = 0;
         if (!Count(count, 1)) {
             return false;
         }
-        auto& values = out.mutableVariant().emplace<std::vector<bool>>(count);
-        for (std::size_t i = 0; i < count; ++i) {
+        std::vector<bool> values(count);
+        auto to = values.begin();
+        for (std::size_t i = 0; i < count; ++i, ++to) {
             const std::uint8_t b = data_[pos_];
             if (b > 1) {
                 return Fail(DecodeErrorCode::BadBool, "bool byte is neither 0 nor 1");
             }
-            values[i] = b == 1;
+            *to = b == 1;
             ++pos_;
         }
+        slot(std::in_place_type<std::vector<bool>>, std::move(values));
         return true;
     }
     case DataKind::ByteArray: {
-        std::size_t count;
+        std::size_t count = 0;
         if (!Count(count, 1)) {
             return false;
         }
-        Store<std::vector<std::uint8_t>>(out, data_ + pos_, data_ + pos_ + count);
+        slot(std::in_place_type<std::vector<std::uint8_t>>, data_ + pos_, data_ + pos_ + count);
         pos_ += count;
         return true;
     }
     case DataKind::ShortArray:
-        return SignedArray<std::int16_t>(out);
+        return SignedArray<std::int16_t>(slot);
     case DataKind::IntArray:
-        return SignedArray<std::int32_t>(out);
+        return SignedArray<std::int32_t>(slot);
     case DataKind::LongArray:
-        return SignedArray<std::int64_t>(out);
+        return SignedArray<std::int64_t>(slot);
     case DataKind::FloatArray:
-        return FixedArray<float>(out);
+        return FixedArray<float>(slot);
     case DataKind::DoubleArray:
-        return FixedArray<double>(out);
+        return FixedArray<double>(slot);
     case DataKind::UtfStringArray: {
-        std::size_t count;
+        std::size_t count = 0;
         if (!Count(count, 1)) {
             return false;
         }
-        auto& values = out.mutableVariant().emplace<std::vector<std::string>>(count);
-        for (auto& text : values) {
+        std::vector<std::string> values;
+        values.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string_view text;
             if (!Text(text, SIZE_MAX)) {
                 return false;
             }
+            values.emplace_back(text);
         }
+        slot(std::in_place_type<std::vector<std::string>>, std::move(values));
         return true;
     }
     case DataKind::DataObject: {
-        DataObject nested;
-        if (!Object(nested, depth + 1)) {
+        auto nested = std::make_shared<DataObject>();
+        if (!Object(*nested, depth + 1)) {
             return false;
         }
-        return Store<std::shared_ptr<const DataObject>>(
-            out, std::make_shared<const DataObject>(std::move(nested)));
+        slot(std::in_place_type<std::shared_ptr<const DataObject>>, std::move(nested));
+        return true;
     }
     case DataKind::DataArray: {
         if (depth + 1 > limits_.maxDepth) {
-            return Fail(DecodeErrorCode::TooDeep,
-                        "nesting deeper than " + std::to_string(limits_.maxDepth));
+            return TooDeep();
         }
-        std::size_t count;
+        std::size_t count = 0;
         if (!Count(count, 1)) {
             return false;
         }
-        DataArray array;
-        array.Reserve(count);
+        auto array = std::make_shared<DataArray>();
+        array->Reserve(count);
+        ArraySlot elements{*array};
         for (std::size_t i = 0; i < count; ++i) {
-            DataValue element;
-            if (!Value(element, depth + 1)) {
+            if (!Value(elements, depth + 1)) {
                 return false;
             }
-            array.Add(std::move(element));
         }
-        return Store<std::shared_ptr<const DataArray>>(
-            out, std::make_shared<const DataArray>(std::move(array)));
+        slot(std::in_place_type<std::shared_ptr<const DataArray>>, std::move(array));
+        return true;
     }
     }
     return Fail(DecodeErrorCode::UnknownKind, "unknown value kind");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace realtime {
@@ -23,6 +24,10 @@ public:
     void AddUtfString(std::string value);
     void AddDataObject(DataObject value);
     void Add(DataValue value) { elements_.push_back(std::move(value)); }
+    // Appends a value of type T (one of DataValue's alternatives) built in place.
+    template <class T, class... Args> void Emplace(std::in_place_type_t<T> type, Args&&... args) {
+        elements_.emplace_back(type, std::forward<Args>(args)...);
+    }
 
     bool GetBool(std::size_t index) const;
     std::int32_t GetInt(std::size_t index) const;

@@ -6,8 +6,6 @@
 namespace realtime {
 namespace {
 
-constexpr std::size_t kIndexThreshold = 32;
-
 void DumpInto(const DataObject& object, const DumpOptions& options, int depth, std::string& out) {
     const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
     for (const auto& [key, value] : object) {
@@ -68,12 +66,16 @@ bool DataObject::TryInsert(std::string key, DataValue value) {
 
 DataValue& DataObject::AppendNew(std::string key) {
     entries_.emplace_back(std::move(key), DataValue());
+    OnAppended();
+    return entries_.back().second;
+}
+
+void DataObject::IndexLast() {
     if (!index_.empty()) {
         index_.emplace(entries_.back().first, entries_.size() - 1);
     } else if (entries_.size() > kIndexThreshold) {
         RebuildIndex();
     }
-    return entries_.back().second;
 }
 
 bool DataObject::Remove(std::string_view key) {

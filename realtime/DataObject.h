@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -51,6 +52,14 @@ public:
     bool TryInsert(std::string key, DataValue value);
     // Appends a null value under a key the caller knows to be new, and returns it to be filled.
     DataValue& AppendNew(std::string key);
+    // Appends a value of type T (one of DataValue's alternatives), key and value built in place,
+    // under a key the caller knows to be new: the decoder's path.
+    template <class T, class... Args>
+    void EmplaceNew(std::string_view key, std::in_place_type_t<T> type, Args&&... args) {
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(type, std::forward<Args>(args)...));
+        OnAppended();
+    }
 
     bool GetBool(std::string_view key) const;
     std::uint8_t GetByte(std::string_view key) const;
@@ -98,6 +107,16 @@ private:
     template <class T> const T& GetAs(std::string_view key, DataKind kind) const;
     std::ptrdiff_t IndexOf(std::string_view key) const;
     void RebuildIndex();
+    // Keeps the index of a large object up to date after an append.
+    void OnAppended() {
+        if (!index_.empty() || entries_.size() > kIndexThreshold) {
+            IndexLast();
+        }
+    }
+    void IndexLast();
+
+    // Objects up to this many keys are searched linearly.
+    static constexpr std::size_t kIndexThreshold = 32;
 
     std::vector<Entry> entries_;
     // Built only for large objects, where a linear search would make decoding quadratic.

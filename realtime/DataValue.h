@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
 
     DataValue() = default;
     explicit DataValue(Variant value) : value_(std::move(value)) {}
+    // Builds the alternative T in place (the decoder's path: no variant to move afterwards).
+    template <class T, class... Args>
+    explicit DataValue(std::in_place_type_t<T> type, Args&&... args)
+        : value_(type, std::forward<Args>(args)...) {}
     explicit DataValue(DataObject object);
     explicit DataValue(DataArray array);
 
@@ -40,8 +45,6 @@ public:
     std::shared_ptr<const DataObject> ObjectPtr() const;
 
     const Variant& variant() const { return value_; }
-    // In-place access for the decoder, which builds values where they are stored.
-    Variant& mutableVariant() { return value_; }
 
     // Text of a scalar value ("true", "42", "1.5", the string itself); for a collection the
     // elements' texts joined by ", " in brackets; a nested object as its one-line dump.

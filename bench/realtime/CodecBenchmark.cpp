@@ -4,6 +4,7 @@
 // is what a reader of "i" ends up with (our decode gives a typed, queryable object directly).
 #include "realtime/Codec.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <iostream>
 #include <map>
@@ -28,6 +29,10 @@ struct TableState {
                        isPrivate, isGameStarted, gameCode, type, minBuyIn, maxBuyIn, totalPlayer,
                        gps, ip);
 };
+
+double Min(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
 
 realtime::DataObject ToDataObject(const TableState& s) {
     realtime::DataObject o;
@@ -64,7 +69,7 @@ void BM_DataObjectEncodeDecode(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_DataObjectEncodeDecode);
+BENCHMARK(BM_DataObjectEncodeDecode)->ComputeStatistics("min", Min);
 
 void BM_MsgpackEncodeDecode(benchmark::State& state) {
     const TableState table;
@@ -77,7 +82,7 @@ void BM_MsgpackEncodeDecode(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(buffer.size());
 }
-BENCHMARK(BM_MsgpackEncodeDecode);
+BENCHMARK(BM_MsgpackEncodeDecode)->ComputeStatistics("min", Min);
 
 void BM_MsgpackEncodeDecodeToRecord(benchmark::State& state) {
     const TableState table;
@@ -91,30 +96,86 @@ void BM_MsgpackEncodeDecodeToRecord(benchmark::State& state) {
         benchmark::DoNotOptimize(decoded);
     }
 }
-BENCHMARK(BM_MsgpackEncodeDecodeToRecord);
+BENCHMARK(BM_MsgpackEncodeDecodeToRecord)->ComputeStatistics("min", Min);
 
+void BM_DataObjectEncode(benchmark::State& state) {
+    const auto object = ToDataObject(TableState{});
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        realtime::EncodeTo(object, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_DataObjectEncode)->ComputeStatistics("min", Min);
+
+void BM_DataObjectDecode(benchmark::State& state) {
+    const auto bytes = realtime::Encode(ToDataObject(TableState{}));
+    for (auto _ : state) {
+        auto decoded = realtime::Decode(bytes);
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+BENCHMARK(BM_DataObjectDecode)->ComputeStatistics("min", Min);
+
+void BM_MsgpackEncode(benchmark::State& state) {
+    const TableState table;
+    msgpack::sbuffer buffer;
+    for (auto _ : state) {
+        buffer.clear();
+        msgpack::pack(buffer, table);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_MsgpackEncode)->ComputeStatistics("min", Min);
+
+void BM_MsgpackDecode(benchmark::State& state) {
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, TableState{});
+    for (auto _ : state) {
+        auto handle = msgpack::unpack(buffer.data(), buffer.size());
+        benchmark::DoNotOptimize(handle);
+    }
+}
+BENCHMARK(BM_MsgpackDecode)->ComputeStatistics("min", Min);
+
+// Keeps the median and the minimum over the repetitions of each case. The machine is shared, so
+// cases run interleaved and the minimum (the least disturbed repetition) is the primary figure.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) {
+                times[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Defaults first, so that flags given on the command line override them.
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    args.insert(args.end(), {repetitions, interleaving, aggregates});
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.times["BM_DataObjectEncodeDecode"];
-    for (const char* baseline : {"BM_MsgpackEncodeDecode", "BM_MsgpackEncodeDecodeToRecord"}) {
-        if (ours > 0 && reporter.times[baseline] > 0) {
-            std::cout << "ratio BM_DataObjectEncodeDecode / " << baseline << " = "
-                      << ours / reporter.times[baseline] << " (target <= 1.0)" << std::endl;
+    for (const char* statistic : {"min", "median"}) {
+        auto& times = reporter.times[statistic];
+        const double ours = times["BM_DataObjectEncodeDecode"];
+        for (const char* baseline : {"BM_MsgpackEncodeDecode", "BM_MsgpackEncodeDecodeToRecord"}) {
+            if (ours > 0 && times[baseline] > 0) {
+                std::cout << "ratio BM_DataObjectEncodeDecode / " << baseline << " (" << statistic
+                          << ") = " << ours / times[baseline] << " (target <= 1.0)" << std::endl;
+            }
         }
     }
     benchmark::Shutdown();
