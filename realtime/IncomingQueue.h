@@ -2,12 +2,13 @@
 
 #include "realtime/DataObject.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace realtime {
 
@@ -25,14 +26,18 @@ struct Incoming {
 class IncomingQueue {
 public:
     void Push(Incoming item);
-    std::deque<Incoming> TakeAll();
-    // Waits until something is queued or the time is up; true when something is queued.
+    // Everything queued, in arrival order; allocates nothing when the queue is empty.
+    std::vector<Incoming> TakeAll();
+    // Waits until something is queued or the time is up; true when something is queued. Polls
+    // for a short while before sleeping, as an answer to a request usually comes that soon.
     bool WaitFor(std::chrono::milliseconds timeout);
 
 private:
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<Incoming> items_;
+    std::vector<Incoming> items_;
+    // Mirrors !items_.empty() for the lock-free check of the polling phase.
+    std::atomic<bool> nonEmpty_{false};
 };
 
 } // namespace realtime

@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::shared_ptr<realtime::NetworkThread>> threads;
     for (int i = 0; i < options.threads; ++i) {
-        threads.push_back(std::make_shared<realtime::NetworkThread>());
+        // Shared threads are busy all the time; polling between bursts would only take CPU
+        // from the server running on the same machine.
+        threads.push_back(std::make_shared<realtime::NetworkThread>(std::chrono::microseconds(0)));
     }
     std::vector<double> latencies;
     latencies.reserve(static_cast<std::size_t>(options.clients) * options.rate * options.seconds);

@@ -1,7 +1,9 @@
 // Extension request -> server handler -> response on loopback, against a raw Asio echo of the
 // same bytes, in one run; prints p50 of both and their ratio (target: at most 1.5). A third case
 // sends the same request from a raw synchronous socket, which separates the server's share from
-// the client library's (its network thread and event queue).
+// the client library's (its network thread and event queue). The cases run in blocks of 2,000
+// round trips, interleaved in random order, so that a change of load on the machine during the
+// run falls on all of them alike; the percentiles are over all blocks of a case.
 #include "realtime/Client.h"
 #include "realtime/Frame.h"
 #include "realtime/Protocol.h"
@@ -61,9 +63,11 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
                             [&](const realtime::ClientEvent&) { loggedIn = true; });
     client.AddEventListener(realtime::ClientEventType::ExtensionResponse,
                             [&](const realtime::ClientEvent&) { answered = true; });
+    // Woken by the event queue, as a tool without a frame loop waits.
     auto pumpUntil = [&](bool& flag) {
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (!flag && Clock::now() < deadline) {
+            client.WaitForEvents(std::chrono::milliseconds(100));
             client.ProcessEvents();
         }
         return flag;
@@ -93,7 +97,7 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
         times.push_back(seconds * 1e6);
     }
 }
-BENCHMARK(BM_ExtensionRoundTrip)->UseManualTime()->Iterations(20000);
+BENCHMARK(BM_ExtensionRoundTrip)->UseManualTime()->Iterations(2000)->Repetitions(10);
 
 std::vector<std::uint8_t> ReadFrame(asio::ip::tcp::socket& socket) {
     std::uint8_t header[4];
@@ -150,7 +154,7 @@ void BM_ServerRoundTripRawClient(benchmark::State& state) {
         times.push_back(seconds * 1e6);
     }
 }
-BENCHMARK(BM_ServerRoundTripRawClient)->UseManualTime()->Iterations(20000);
+BENCHMARK(BM_ServerRoundTripRawClient)->UseManualTime()->Iterations(2000)->Repetitions(10);
 
 void BM_RawAsioEcho(benchmark::State& state) {
     asio::io_context io;
@@ -185,7 +189,7 @@ void BM_RawAsioEcho(benchmark::State& state) {
     socket.close();
     echo.join();
 }
-BENCHMARK(BM_RawAsioEcho)->UseManualTime()->Iterations(20000);
+BENCHMARK(BM_RawAsioEcho)->UseManualTime()->Iterations(2000)->Repetitions(10);
 
 double Percentile(std::vector<double> values, double q) {
     if (values.empty()) {
@@ -198,7 +202,14 @@ double Percentile(std::vector<double> values, double q) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Defaults first, so that flags given on the command line override them.
+    std::vector<char*> args{argv[0]};
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    args.insert(args.end(), {interleaving, aggregates});
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [name, values] : samples) {
         std::cout << name << ": p50 " << Percentile(values, 0.5) << " us, p99 "
