@@ -11,11 +11,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace client {
 
@@ -91,6 +95,101 @@ std::optional<std::string> FreePackPath(const std::string& folder) {
     return std::nullopt;
 }
 
+// The name this app gives a saved pack: a number of the file range and ".lang".
+bool IsSavedPackName(const fs::path& path) {
+    std::string name = path.filename().string();
+    if (name.size() != 9 || name.substr(4) != ".lang")
+        return false;
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + 4, n);
+    return ec == std::errc{} && end == name.data() + 4 && n >= kFirstFileNumber &&
+           n <= kLastFileNumber;
+}
+
+// The file in `folder` that holds the known pack with `key`, if it is a saved one.
+std::optional<std::string> SavedFileOf(const std::string& key, const std::string& folder) {
+    auto it = Localization::languagesDictionary.find(key);
+    if (it == Localization::languagesDictionary.end() || it->second.textFileLocation.empty())
+        return std::nullopt;
+    fs::path file = fs::path(it->second.textFileLocation).lexically_normal();
+    if (file.parent_path() != fs::path(folder).lexically_normal().parent_path())
+        return std::nullopt;
+    return it->second.textFileLocation;
+}
+
+// Written outside the folder and renamed over the target, so a crash leaves either the old
+// pack or the new one there, and never half a file that every start would then read.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+    fs::path target(path);
+    fs::path temporary =
+        target.parent_path().parent_path() /
+        (target.parent_path().filename().string() + "-" + target.filename().string() + ".part");
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        error = "cannot rename " + temporary.string() + ": " + ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+// A file of the language folder, with its pack when it holds one.
+struct SavedFile {
+    std::string path;
+    std::optional<LocalizationPack> pack;
+    fs::file_time_type written;
+};
+
+std::vector<SavedFile> ReadSavedFiles(const std::string& folder) {
+    std::vector<SavedFile> files;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError))
+            continue;
+        SavedFile file{it->path().string(), std::nullopt, it->last_write_time(entryError)};
+        std::string error;
+        if (std::optional<std::string> text = ReadWholeFile(file.path, error))
+            file.pack = LocalizationPack::Parse(*text, error);
+        files.push_back(std::move(file));
+    }
+    if (ec)
+        engine::Debug::LogError("cannot list the language folder " + folder + ": " + ec.message());
+    return files;
+}
+
+// Deletes a copy of a pack that an older version left beside the one in use, when that is
+// certain to lose nothing: the file has this app's own name and the same key, and the pack in
+// use was read from `kept`, whose revision is at least as high.
+void RemoveSupersededFile(const SavedFile& copy, const SavedFile& kept) {
+    const std::string& key = copy.pack->key;
+    auto inUse = Localization::languagesDictionary.find(key);
+    bool safe = IsSavedPackName(copy.path) && inUse != Localization::languagesDictionary.end() &&
+                inUse->second.textFileLocation == kept.path;
+    if (!safe) {
+        engine::Debug::Log(copy.path + " also holds language pack " + key + "; " + kept.path +
+                           " is the one in use");
+        return;
+    }
+    std::error_code ec;
+    if (fs::remove(copy.path, ec))
+        engine::Debug::Log("removed " + copy.path + ", an older copy of language pack " + key +
+                           " (in use: " + kept.path + ")");
+    else if (ec)
+        engine::Debug::LogError("cannot remove " + copy.path + ": " + ec.message());
+}
+
 } // namespace
 
 void Localization::OnEnable() {
@@ -123,21 +222,31 @@ void Localization::AddDownloadedLanguages() {
                                 ec.message());
         return;
     }
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        engine::Debug::LogError("cannot list the language folder " + folder + ": " + ec.message());
-        return;
-    }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec))
+    std::vector<SavedFile> files = ReadSavedFiles(folder);
+    // Older versions saved every download under a new name, so a key may have several files:
+    // the highest revision is used, the newest write among equals.
+    std::map<std::string, std::size_t> inUse;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].pack)
             continue;
-        DebugLine("Adding downloaded language from " + it->path().string());
+        auto [best, added] = inUse.try_emplace(files[i].pack->key, i);
+        const SavedFile& other = files[best->second];
+        if (!added && std::pair(files[i].pack->rev, files[i].written) >=
+                          std::pair(other.pack->rev, other.written))
+            best->second = i;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].pack && inUse[files[i].pack->key] != i)
+            continue;
+        DebugLine("Adding downloaded language from " + files[i].path);
         LanguageData data;
-        data.textFileLocation = it->path().string();
+        data.textFileLocation = files[i].path;
         AddNewLanguage(std::move(data));
     }
-    if (ec)
-        engine::Debug::LogError("cannot list the language folder " + folder + ": " + ec.message());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].pack && inUse[files[i].pack->key] != i)
+            RemoveSupersededFile(files[i], files[inUse[files[i].pack->key]]);
+    }
 }
 
 bool Localization::AddNewLanguage(LanguageData data) {
@@ -203,22 +312,26 @@ void Localization::OnLanguagesList(const std::string& text) {
 
 void Localization::SaveDownloadedLanguage(const std::string& text) {
     DebugLine("downloaded new language");
+    std::string error;
+    std::optional<LocalizationPack> pack = LocalizationPack::Parse(text, error);
+    if (!pack) {
+        engine::Debug::LogError("downloaded language pack not saved: " + error);
+        return;
+    }
     std::string folder = downloadedLanguagesLocation();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    std::optional<std::string> path = FreePackPath(folder);
+    // A pack downloaded again replaces its saved file, so the folder keeps one file per key.
+    std::optional<std::string> path = SavedFileOf(pack->key, folder);
+    if (!path)
+        path = FreePackPath(folder);
     if (!path) {
         engine::Debug::LogError("no free file name for a language pack in " + folder);
         return;
     }
-    {
-        std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.close();
-        if (!file) {
-            engine::Debug::LogError("cannot write the language pack " + *path);
-            return;
-        }
+    if (!WriteFileAtomically(*path, text, error)) {
+        engine::Debug::LogError("cannot save the language pack " + *path + ": " + error);
+        return;
     }
     Delayed::Function(
         [location = *path] {

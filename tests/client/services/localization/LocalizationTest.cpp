@@ -12,8 +12,13 @@
 #include "server/localization/LocalizationCatalog.h"
 #include "server/localization/LocalizationRoutes.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +99,24 @@ protected:
         return count;
     }
 
+    // File name -> contents of every saved pack.
+    static std::map<std::string, std::string> SavedPacks() {
+        std::map<std::string, std::string> packs;
+        for (const auto& entry :
+             fs::directory_iterator(Localization::downloadedLanguagesLocation())) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << file.rdbuf();
+            packs[entry.path().filename().string()] = text.str();
+        }
+        return packs;
+    }
+
+    static void WriteSavedPack(const std::string& name, const std::string& text) {
+        fs::create_directories(Localization::downloadedLanguagesLocation());
+        std::ofstream(Localization::downloadedLanguagesLocation() + name, std::ios::binary) << text;
+    }
+
     server::HttpService http_;
 };
 
@@ -166,6 +189,78 @@ TEST_F(LocalizationTest, PacksOfTheReferenceServerAreSavedAndReadAtTheNextStart)
     StartManager({}, "http://127.0.0.1:1/none");
     EXPECT_TRUE(Localization::languagesDictionary.count("Hi-IN") == 1);
     EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
+}
+
+TEST_F(LocalizationTest, EveryStartReplacesTheSavedFileOfEachDownloadedKey) {
+    std::atomic<int> start = 0;
+    auto pack = [&](const std::string& key) {
+        return R"({"Lang_Key":")" + key + R"(","Lang_Rev":1,"greeting":")" + key + " start " +
+               std::to_string(start.load()) + "\"}";
+    };
+    http_.Get("/list", [&](const httplib::Request&, httplib::Response& response) {
+        std::string list = "[";
+        for (std::string key : {"En-IN", "Hi-IN", "broken"})
+            list += R"({"Lang_Key":")" + key + R"(","Lang_Rev":1,"Lang_Url":")" +
+                    http_.Url("/pack/" + key) + "\"},";
+        list.back() = ']';
+        response.set_content(list, "application/json");
+    });
+    http_.Get(
+        R"(/pack/([A-Za-z-]+))", [&](const httplib::Request& request, httplib::Response& response) {
+            std::string key = request.matches[1];
+            response.set_content(key == "broken" ? "not a pack" : pack(key), "application/json");
+        });
+    ASSERT_EQ(http_.Start("127.0.0.1", 0), "");
+
+    for (start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        if (start > 1)
+            RestartEngine();
+        log().Clear();
+        Localization::debug = true;
+        StartManager({Shipped("En-IN")}, http_.Url("/list"));
+        SettleDownloads();
+
+        std::map<std::string, std::string> saved = SavedPacks();
+        ASSERT_EQ(saved.size(), 2u);
+        std::vector<std::string> texts;
+        for (const auto& [name, text] : saved)
+            texts.push_back(text);
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, (std::vector<std::string>{pack("En-IN"), pack("Hi-IN")}));
+        EXPECT_EQ(Localization::GetString("greeting"), "En-IN start " + std::to_string(start));
+        EXPECT_TRUE(Logged("downloaded language pack not saved"));
+        for (const auto& entry : fs::directory_iterator(tempDir()))
+            EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
+}
+
+TEST_F(LocalizationTest, SavedCopiesOfOneKeyKeepTheHighestRevisionAndOnlyOwnOlderCopiesGo) {
+    auto hindi = [](int rev, const std::string& greeting) {
+        return R"({"Lang_Key":"Hi-IN","Lang_Rev":)" + std::to_string(rev) + R"(,"greeting":")" +
+               greeting + "\"}";
+    };
+    WriteSavedPack("1001.lang", hindi(2, "two"));
+    WriteSavedPack("1002.lang", hindi(3, "three"));
+    WriteSavedPack("1003.lang", hindi(3, "three, written earlier"));
+    WriteSavedPack("1004.lang", hindi(1, "one"));
+    WriteSavedPack("mine.lang", hindi(1, "put there by hand"));
+    WriteSavedPack("1005.lang", "not a pack");
+    WriteSavedPack("1006.lang", R"({"Lang_Key":"En-IN","Lang_Rev":1,"greeting":"english"})");
+    std::string folder = Localization::downloadedLanguagesLocation();
+    fs::last_write_time(folder + "1003.lang",
+                        fs::last_write_time(folder + "1002.lang") - std::chrono::hours(1));
+
+    StartManager({}, "http://127.0.0.1:1/none");
+    Localization::SetCurrentLanguage("Hi-IN");
+
+    EXPECT_EQ(Localization::GetString("greeting"), "three");
+    EXPECT_EQ(Localization::languagesDictionary["Hi-IN"].textFileLocation, folder + "1002.lang");
+    std::vector<std::string> left;
+    for (const auto& [name, text] : SavedPacks())
+        left.push_back(name);
+    EXPECT_EQ(left, (std::vector<std::string>{"1002.lang", "1005.lang", "1006.lang", "mine.lang"}));
+    EXPECT_TRUE(Logged("mine.lang also holds language pack Hi-IN"));
 }
 
 TEST_F(LocalizationTest, ChoosingInTheDropdownUpdatesEveryActiveLabelAtOnce) {
