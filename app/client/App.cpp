@@ -201,10 +201,13 @@ bool App::Frame() {
     if (stopped_)
         return false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    bool events = false;
+    while (SDL_PollEvent(&event)) {
+        events = true;
         if (input_->Handle(event, *scene_, frontEnd_->PixelsPerPoint()) ==
             InputBridge::Result::Quit)
             quitRequested_ = true;
+    }
     int width = 0, height = 0;
     frontEnd_->OutputSize(width, height);
     engine::Screen::SetSize(width, height);
@@ -212,20 +215,28 @@ bool App::Frame() {
         engine_->Step(1, 1.0 / 60.0);
     else
         engine_->Frame();
-    DrawFrame(engine::Time::unscaledDeltaTime());
 
     const bool last = Finished();
     if (last && !options_.screenshot.empty())
         capturePath_ = options_.screenshot;
-    if (!capturePath_.empty()) {
-        std::string error;
-        if (!SaveScreenshot(capturePath_, error)) {
-            engine::Debug::LogError(error);
-            screenshotFailed_ = true;
+    // A frame that would look like the one on screen is not drawn again: an idle app only
+    // runs the engine's frame and compares.
+    const bool changed = scene_->Prepare(engine::Time::unscaledTime());
+    if (changed || events || !capturePath_.empty() || width != drawnWidth_ ||
+        height != drawnHeight_) {
+        DrawFrame(engine::Time::unscaledDeltaTime());
+        if (!capturePath_.empty()) {
+            std::string error;
+            if (!SaveScreenshot(capturePath_, error)) {
+                engine::Debug::LogError(error);
+                screenshotFailed_ = true;
+            }
+            capturePath_.clear();
         }
-        capturePath_.clear();
+        frontEnd_->Present();
+        drawnWidth_ = width;
+        drawnHeight_ = height;
     }
-    frontEnd_->Present();
     if (last) {
         stopped_ = true;
         return false;

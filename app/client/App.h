@@ -22,7 +22,8 @@ class SceneRenderer;
 /// The marigolds app: a front end (window, or off-screen surface when headless), the assets,
 /// the engine with the client's scenes, and the embedded server unless one was named.
 ///
-/// The window runs on the wall clock at up to 60 frames a second, sleeping between frames. The
+/// The window runs on the wall clock at up to 60 frames a second, sleeping between frames and
+/// drawing only frames that look different from the last one (or follow input). The
 /// headless app runs on a virtual clock in frames of 1/60 s; with --seconds it runs them as
 /// fast as it can draw, without it at the wall clock's pace. Frame loop only.
 class App {
@@ -73,8 +74,9 @@ private:
     bool stopped_ = false;
     std::string capturePath_;
     bool screenshotFailed_ = false;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
     std::uint64_t nextFrameTicks_ = 0;
-    std::uint64_t lastFrameTicks_ = 0;
 };
 
 /// The program: parses the arguments, runs the app, returns the exit code.

@@ -99,6 +99,7 @@ void RunFrames(benchmark::State& state, void (*build)(), bool baseline) {
         const auto start = std::chrono::steady_clock::now();
         engine.Step(1);
         renderer->BeginFrame(1280, 720, 1 / 60.0f);
+        scene.Prepare(0);
         scene.Draw(*renderer, 0);
         renderer->EndFrame({0, 0, 0, 255});
         // The software renderer batches; flushing makes the frame's pixels real.

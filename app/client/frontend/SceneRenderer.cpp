@@ -1,6 +1,7 @@
 // Sections: colours and helpers; one object (image, label, widget looks); open dropdown lists.
 #include "SceneRenderer.h"
 
+#include "FrameSignature.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -86,8 +87,15 @@ Rgba StateTint(const engine::GameObject& object, Rgba c) {
 
 } // namespace
 
-void SceneRenderer::Draw(ImGuiRenderer& renderer, double time) {
+bool SceneRenderer::Prepare(double time) {
     engine::Layout::CollectDrawList(items_);
+    const std::uint64_t signature = FrameSignature::Of(items_, time);
+    const bool changed = signature != signature_;
+    signature_ = signature;
+    return changed;
+}
+
+void SceneRenderer::Draw(ImGuiRenderer& renderer, double time) {
     openLists_.clear();
     const engine::Rect screen = items_.empty() ? engine::Rect{} : items_.front().clipRect;
     for (const engine::DrawItem& item : items_) {

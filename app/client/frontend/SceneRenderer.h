@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/ui/Layout.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -19,8 +20,10 @@ namespace app {
 /// the next click. Frame loop only.
 class SceneRenderer {
 public:
-    /// Draws one frame's UI (between the renderer's BeginFrame and EndFrame). `time` drives the
-    /// caret's blink.
+    /// Collects what the loaded scenes show now; true when it looks different from the frame
+    /// collected before (so there is something new to draw). `time` drives the caret's blink.
+    bool Prepare(double time);
+    /// Draws what Prepare collected (between the renderer's BeginFrame and EndFrame).
     void Draw(ImGuiRenderer& renderer, double time);
     /// A click at a screen point while a dropdown list is open: picks the option under it, or
     /// closes the list. Returns true when the click was taken.
@@ -33,6 +36,7 @@ private:
     void DrawOpenList(ImGuiRenderer& renderer);
 
     std::vector<engine::DrawItem> items_;
+    std::uint64_t signature_ = 0;
     struct OpenList {
         engine::Ref<engine::Dropdown> dropdown;
         engine::Rect field;
