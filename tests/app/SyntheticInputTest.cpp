@@ -9,7 +9,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

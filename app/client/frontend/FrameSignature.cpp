@@ -9,7 +9,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 
 #include <bit>
 #include <string_view>

@@ -11,7 +11,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 
 #include <algorithm>
 #include <cmath>
