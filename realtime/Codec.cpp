@@ -193,6 +193,23 @@ bool IsAscii(const unsigned char* s, std::size_t n) {
     return high < 0x80;
 }
 
+// Eight bits from a key's length and its first and last four bytes.
+std::uint32_t KeyHash(std::string_view key) {
+    const auto* s = reinterpret_cast<const unsigned char*>(key.data());
+    const std::size_t n = key.size();
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    if (n >= 4) {
+        head = Load<std::uint32_t>(s);
+        tail = Load<std::uint32_t>(s + n - 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            head = head << 8 | s[i];
+        }
+    }
+    return ((head ^ (tail << 1) ^ static_cast<std::uint32_t>(n)) * 0x9E3779B1U) >> 24;
+}
+
 // Where a decoded value goes: the next entry of an object under the key just read, or the next
 // element of a DataArray. The value is built in place, so nothing is moved after decoding.
 struct ObjectSlot {
@@ -406,24 +423,21 @@ bool Reader::Object(DataObject& out, int depth) {
         return false;
     }
     out.Reserve(count);
-    // A cheap filter in front of the duplicate search: most keys differ in length or ends.
-    std::uint64_t seen = 0;
+    // A 256-bit filter in front of the duplicate search, so that the search runs only for the
+    // few keys that share a bit with an earlier one.
+    std::uint64_t seen[4] = {0, 0, 0, 0};
     ObjectSlot slot{out, {}};
     for (std::size_t i = 0; i < count; ++i) {
         if (!Text(slot.key, limits_.maxKeyBytes)) {
             return false;
         }
-        const std::string_view key = slot.key;
-        const std::uint64_t bit = std::uint64_t{1}
-                                  << ((key.size() * 7 +
-                                       (key.empty() ? 0
-                                                    : static_cast<unsigned char>(key.front()) * 3 +
-                                                          static_cast<unsigned char>(key.back()))) &
-                                      63);
-        if ((seen & bit) && out.ContainsKey(key)) {
+        const std::uint32_t hash = KeyHash(slot.key);
+        std::uint64_t& word = seen[hash >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (hash & 63);
+        if ((word & bit) && out.ContainsKey(slot.key)) {
             return Fail(DecodeErrorCode::DuplicateKey, "duplicate key");
         }
-        seen |= bit;
+        word |= bit;
         if (!Value(slot, depth)) {
             return false;
         }
