@@ -162,6 +162,8 @@ void App::ConnectServer() {
         serverAddress_ = options_.server->ToString();
         client::SFS::configuration.serverAddress = options_.server->host;
         client::SFS::configuration.serverPort = options_.server->port;
+        if (!options_.caFile.empty())
+            client::SFS::clientOptions.tls.caFile = options_.caFile;
         return;
     }
     std::string why;

@@ -59,6 +59,10 @@ AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::
     cli.add_option("--location", options.location,
                    "Device position as LAT,LON in decimal degrees (default: the setting "
                    "\"location\")");
+    cli.add_option("--ca-file", options.caFile,
+                   "PEM file of the authority that signs the game server's TLS certificate "
+                   "(default: the system's store)")
+        ->check(CLI::ExistingFile);
     cli.set_version_flag("--version", std::string("marigolds ") + AppVersion());
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -32,6 +32,9 @@ struct AppOptions {
     std::string configDir;
     /// The device position "LAT,LON" (a desktop has no positioning); empty: the setting.
     std::string location;
+    /// Certificate authority that the game server's TLS certificate must chain to; empty: the
+    /// system's store.
+    std::string caFile;
 
     struct Parsed;
     /// Parses the arguments (argv[0] is the program). Help, version and errors are written to

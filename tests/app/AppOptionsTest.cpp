@@ -27,8 +27,9 @@ TEST(AppOptionsTest, NoArgumentsMeansWindowAndEmbeddedServer) {
 }
 
 TEST(AppOptionsTest, EveryOptionIsRead) {
-    auto parsed = Parse({"--server", "example.org:9933", "--headless", "--seconds", "2.5",
-                         "--screenshot", "a.png", "--data-dir", "/d", "--config-dir", "/c"});
+    auto parsed =
+        Parse({"--server", "example.org:9933", "--headless", "--seconds", "2.5", "--screenshot",
+               "a.png", "--data-dir", "/d", "--config-dir", "/c", "--ca-file", "/etc/hostname"});
     ASSERT_TRUE(parsed.options);
     const AppOptions& o = *parsed.options;
     EXPECT_EQ(o.server->host, "example.org");
@@ -38,6 +39,7 @@ TEST(AppOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.configDir, "/c");
+    EXPECT_EQ(o.caFile, "/etc/hostname");
 }
 
 TEST(AppOptionsTest, ServerAddresses) {
@@ -71,6 +73,7 @@ TEST(AppOptionsTest, BadArgumentsStopWithAMessageAndHelpAndVersionStopCleanly) {
     for (const Case& c :
          {Case{{"--server", "nowhere"}, true, "HOST:PORT"},
           Case{{"--seconds", "-1"}, true, "--seconds"}, Case{{"--frobnicate"}, true, "frobnicate"},
+          Case{{"--ca-file", "/nonexistent/ca.pem"}, true, "--ca-file"},
           Case{{"--help"}, false, "--screenshot"}, Case{{"--version"}, false, AppVersion()}}) {
         SCOPED_TRACE(c.args.front());
         std::string out, err;
