@@ -23,9 +23,8 @@ std::int64_t UnZigZag(std::uint64_t value) {
     return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
 
-// Appends to a byte vector through a raw pointer. The vector is grown (to at least its
-// capacity, so a reused buffer is never reallocated) only when a write would not fit; the
-// destructor trims it to what was written.
+// Appends to a byte vector through a raw pointer. The vector is grown geometrically, and only
+// when a write would not fit; the destructor trims it to what was written.
 class Writer {
 public:
     explicit Writer(std::vector<std::uint8_t>& out) : out_(out), pos_(out.size()) {}
@@ -88,7 +87,7 @@ public:
 
 private:
     [[gnu::noinline]] void Grow(std::size_t count) {
-        out_.resize(std::max({pos_ + count, out_.size() * 2, out_.capacity(), std::size_t{256}}));
+        out_.resize(std::max({pos_ + count, out_.size() * 2, std::size_t{256}}));
     }
 
     std::vector<std::uint8_t>& out_;
