@@ -92,7 +92,10 @@ GenerateSelfSignedCertificate(const std::filesystem::path& certificateFile,
     for (const auto& host : hosts) {
         std::error_code error;
         asio::ip::make_address(host, error);
-        names += (names.empty() ? "" : ",") + std::string(error ? "DNS:" : "IP:") + host;
+        if (!names.empty())
+            names += ',';
+        names += error ? "DNS:" : "IP:";
+        names += host;
     }
     X509_NAME* subject = X509_get_subject_name(certificate.get());
     const bool ok =

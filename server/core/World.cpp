@@ -559,7 +559,8 @@ void World::HandleLogin(Session& session, const DataObject& message) {
 // no account name has) marks it as a guest's.
 std::string World::GuestName(const std::string& name) {
     while (true) {
-        const std::string suffix = "#" + std::to_string(nextGuestNumber_++);
+        std::string suffix = "#";
+        suffix += std::to_string(nextGuestNumber_++);
         std::size_t keep = std::min(name.size(), kMaxUserNameBytes - suffix.size());
         while (keep > 0 && keep < name.size() &&
                (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
