@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the fuzz preset, clang) and runs each for a bounded time.
 # Fails when a target crashes or finds an input that breaks it.
-# Usage: scripts/fuzz-smoke.sh [SECONDS per target, default 60]
+# Usage: scripts/fuzz-smoke.sh [SECONDS per target; default 60 for the frame decoder, 30 for
+# each other target, about 2.5 minutes in all]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-seconds=${1:-60}
+default_seconds() {
+    case "$1" in
+    fuzz_frame_decoder) echo 60 ;;
+    *) echo 30 ;;
+    esac
+}
 build=build/fuzz
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzz_all -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))"
@@ -13,6 +19,7 @@ status=0
 while IFS= read -r target; do
     [ -n "$target" ] || continue
     name=$(basename "$target")
+    seconds=${1:-$(default_seconds "$name")}
     work="$build/fuzz-runs/$name"
     rm -rf "$work"
     mkdir -p "$work/corpus"

@@ -2,11 +2,31 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace client {
 
+namespace {
+
+// Packs are flat; a value nested deeper than this is refused, because writing it out or copying
+// it recurses once a level and a downloaded pack could otherwise overflow the stack.
+constexpr int kMaxDepth = 32;
+
+} // namespace
+
 std::optional<LocalizationPack> LocalizationPack::Parse(std::string_view text, std::string& error) {
-    nlohmann::json strings = nlohmann::json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    nlohmann::json strings = nlohmann::json::parse(
+        text,
+        [&](int depth, nlohmann::json::parse_event_t, const nlohmann::json&) {
+            tooDeep = tooDeep || depth > kMaxDepth;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) {
+        error = "the pack is nested more than " + std::to_string(kMaxDepth) + " levels deep";
+        return std::nullopt;
+    }
     if (strings.is_discarded() || !strings.is_object()) {
         error = "the pack is not a JSON object";
         return std::nullopt;

@@ -263,6 +263,18 @@ TEST_F(LocalizationTest, SavedCopiesOfOneKeyKeepTheHighestRevisionAndOnlyOwnOlde
     EXPECT_TRUE(Logged("mine.lang also holds language pack Hi-IN"));
 }
 
+TEST_F(LocalizationTest, APackNestedTooDeeplyIsRefusedAndLookUpsStillWork) {
+    StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/none");
+    const int depth = 300000;
+    Language deep;
+    deep.textAsset = R"({"Lang_Key":"En-IN","Lang_Rev":2,"login_button":)" +
+                     std::string(depth, '[') + std::string(depth, ']') + "}";
+
+    EXPECT_FALSE(Localization::AddNewLanguage(deep));
+    EXPECT_TRUE(Logged("nested more than"));
+    EXPECT_EQ(Localization::GetString("login_button"), "Sign in");
+}
+
 TEST_F(LocalizationTest, ChoosingInTheDropdownUpdatesEveryActiveLabelAtOnce) {
     StartManager(Localization::ShippedLanguages(), "http://127.0.0.1:1/none");
     engine::Label* login = MakeLabel("login_button");
