@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cards/Audience.h"
 #include "cards/ChipLedger.h"
+#include "cards/TableEvents.h"
 
 #include <string>
 #include <variant>
@@ -123,14 +123,7 @@ using EventBody =
                  PickCard, PickOpenCard, Discard, Declare, DeclareStatus, Drop, DirectWinner,
                  SeedRevealed, Scoreboard, Winner, Restart, ChipsReleased>;
 
-struct Event {
-    Audience to;
-    EventBody body;
-};
-
-inline const char* CommandOf(const Event& event) {
-    return std::visit([](const auto& body) { return std::decay_t<decltype(body)>::kCommand; },
-                      event.body);
-}
+using Event = TableEvent<EventBody>;
+using server::games::CommandOf;
 
 } // namespace server::games::rummy

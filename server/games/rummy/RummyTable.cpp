@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 namespace server::games {
 
@@ -36,13 +35,11 @@ Status RummyTable::Apply(const Command& command) {
 }
 
 std::vector<Event> RummyTable::TakeEvents() {
-    std::vector<Event> out;
-    out.swap(events_);
-    return out;
+    return events_.Take();
 }
 
 void RummyTable::Emit(Audience to, EventBody body) {
-    events_.push_back({std::move(to), std::move(body)});
+    events_.Emit(std::move(to), std::move(body));
 }
 
 // ---- Queries -----------------------------------------------------------------------------------
@@ -171,16 +168,7 @@ void RummyTable::EmitInfo() {
 // ---- Clock -------------------------------------------------------------------------------------
 
 void RummyTable::Advance(double seconds) {
-    long long ms = std::llround(seconds * 1000.0);
-    while (ms > 0) {
-        const long long step = std::min(ms, msToTick_);
-        msToTick_ -= step;
-        ms -= step;
-        if (msToTick_ == 0) {
-            msToTick_ = 1000;
-            Tick();
-        }
-    }
+    clock_.Advance(seconds, [this] { Tick(); });
 }
 
 void RummyTable::Tick() {
@@ -281,7 +269,7 @@ void RummyTable::BeginGame() {
 void RummyTable::StartTurn(int index) {
     turn_ = index;
     counter_ = settings_.turnSeconds;
-    msToTick_ = 1000;
+    clock_.Restart();
     game_[size_t(index)].pickedThisTurn = false;
     Emit(Audience::Everyone(), TurnStatus{game_[size_t(index)].user, counter_});
 }
@@ -405,7 +393,7 @@ Status RummyTable::Handle(const DeclareCard& c) {
     phase_ = Phase::FinalDeclare;
     declarer_ = turn_;
     counter_ = settings_.declareSeconds;
-    msToTick_ = 1000;
+    clock_.Restart();
     SendDeclareStatus();
     return Status::Ok();
 }
@@ -443,7 +431,7 @@ void RummyTable::EndDeclaration(std::vector<Hand> groups) {
         p.submitted = true;
         phase_ = Phase::Submission;
         counter_ = settings_.declareSeconds;
-        msToTick_ = 1000;
+        clock_.Restart();
         if (ActiveCount() == 1)
             Settle(declarer_);
         else
@@ -504,7 +492,7 @@ void RummyTable::SendDeclareStatus() {
 void RummyTable::Settle(int winner) {
     phase_ = Phase::Result;
     counter_ = settings_.resultSeconds;
-    msToTick_ = 1000;
+    clock_.Restart();
     const Participant& w = game_[size_t(winner)];
     const Chips boot = settings_.bootAmount;
 

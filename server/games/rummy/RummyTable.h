@@ -2,6 +2,7 @@
 
 #include "cards/ChipLedger.h"
 #include "cards/DealingShoe.h"
+#include "cards/TableClock.h"
 #include "rummy/RummyCommands.h"
 #include "rummy/RummyEvents.h"
 #include "rummy/RummySettings.h"
@@ -103,11 +104,11 @@ private:
     std::vector<Participant> game_; // in turn order, from the seat after the dealer
     std::optional<DealingShoe> shoe_;
     Hand pile_;
-    std::vector<rummy::Event> events_;
+    EventQueue<rummy::EventBody> events_;
+    TableClock clock_;
 
     Phase phase_ = Phase::Waiting;
     int counter_ = 0;
-    long long msToTick_ = 1000;
     int dealerSeat_ = -1;
     int turn_ = -1;
     int declarer_ = -1;

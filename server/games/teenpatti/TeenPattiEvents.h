@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cards/Audience.h"
 #include "cards/ChipLedger.h"
+#include "cards/TableEvents.h"
 
 #include <string>
 #include <variant>
@@ -162,15 +162,7 @@ using EventBody =
                  SideShowWinner, HandsShown, Winner, SeedRevealed, HandSummary, Restart,
                  UpdatedAmount, VariationStatus, SelectedVariation, RemoveUser, ChipsReleased>;
 
-struct Event {
-    Audience to;
-    EventBody body;
-};
-
-// The command name an event is sent under.
-inline const char* CommandOf(const Event& event) {
-    return std::visit([](const auto& body) { return std::decay_t<decltype(body)>::kCommand; },
-                      event.body);
-}
+using Event = TableEvent<EventBody>;
+using server::games::CommandOf;
 
 } // namespace server::games::teenpatti

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 namespace server::games {
 
@@ -31,13 +30,11 @@ Status TeenPattiTable::Apply(const Command& command) {
 }
 
 std::vector<Event> TeenPattiTable::TakeEvents() {
-    std::vector<Event> out;
-    out.swap(events_);
-    return out;
+    return events_.Take();
 }
 
 void TeenPattiTable::Emit(Audience to, EventBody body) {
-    events_.push_back({std::move(to), std::move(body)});
+    events_.Emit(std::move(to), std::move(body));
 }
 
 // ---- Queries -----------------------------------------------------------------------------------
@@ -235,16 +232,7 @@ void TeenPattiTable::EmitInfo() {
 // ---- Clock -------------------------------------------------------------------------------------
 
 void TeenPattiTable::Advance(double seconds) {
-    long long ms = std::llround(seconds * 1000.0);
-    while (ms > 0) {
-        const long long step = std::min(ms, msToTick_);
-        msToTick_ -= step;
-        ms -= step;
-        if (msToTick_ == 0) {
-            msToTick_ = 1000;
-            Tick();
-        }
-    }
+    clock_.Advance(seconds, [this] { Tick(); });
 }
 
 void TeenPattiTable::Tick() {
@@ -312,7 +300,7 @@ void TeenPattiTable::BeginHand() {
     if (settings_.dealerChoosesVariation) {
         phase_ = Phase::ChoosingVariation;
         counter_ = settings_.variationSeconds;
-        msToTick_ = 1000;
+        clock_.Restart();
         Emit(Audience::Everyone(), VariationStatus{hand_.back().user, counter_});
         return;
     }
@@ -385,7 +373,7 @@ void TeenPattiTable::Deal() {
 void TeenPattiTable::StartTurn(int index) {
     turn_ = index;
     counter_ = settings_.turnSeconds;
-    msToTick_ = 1000;
+    clock_.Restart();
     Participant& p = hand_[size_t(index)];
     if (!p.seen && settings_.noOfBlind > 0 && p.blindTurns >= settings_.noOfBlind) {
         p.seen = true;
@@ -464,7 +452,7 @@ Status TeenPattiTable::Handle(const PlaceBet& c) {
         sideShowTo_ = PreviousActive(turn_);
         phase_ = Phase::SideShow;
         counter_ = settings_.sideShowSeconds;
-        msToTick_ = 1000;
+        clock_.Restart();
         Emit(Audience::Everyone(), SideShowAsked{p.user, hand_[size_t(sideShowTo_)].user});
     } else if (settings_.maxPot > 0 && ledger_.pot() >= settings_.maxPot) {
         Showdown(active);
@@ -560,7 +548,7 @@ void TeenPattiTable::Settle(std::vector<int> winners) {
     phase_ = Phase::Result;
     turn_ = -1;
     counter_ = settings_.resultSeconds;
-    msToTick_ = 1000;
+    clock_.Restart();
 
     const Chips pot = ledger_.pot();
     const Chips fee = pot * settings_.houseFeePercent / 100;

@@ -2,6 +2,7 @@
 
 #include "cards/ChipLedger.h"
 #include "cards/DealingShoe.h"
+#include "cards/TableClock.h"
 #include "teenpatti/HandRanker.h"
 #include "teenpatti/TeenPattiCommands.h"
 #include "teenpatti/TeenPattiEvents.h"
@@ -110,11 +111,11 @@ private:
     std::vector<Seat> seats_;
     std::vector<Participant> hand_; // in turn order, from the seat after the dealer
     std::optional<DealingShoe> shoe_;
-    std::vector<teenpatti::Event> events_;
+    EventQueue<teenpatti::EventBody> events_;
+    TableClock clock_;
 
     Phase phase_ = Phase::Waiting;
     int counter_ = 0;
-    long long msToTick_ = 1000;
     int dealerSeat_ = -1;
     int turn_ = -1; // index into hand_
     int sideShowFrom_ = -1;
