@@ -1,13 +1,37 @@
 #pragma once
 
 #include "cards/Audience.h"
+#include "cards/ChipLedger.h"
 
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace server::games {
+
+// The events both games send the same way; this server's own, not in the table protocol.
+
+// The SHA-256 of the hand's seed (a Rummy game is one hand), published before any card is dealt.
+struct HandStarted {
+    static constexpr const char* kCommand = "HandStarted";
+    int handNumber = 0;
+    std::string commitment;
+};
+// The hand's seed, revealed once the hand is decided, so its deck can be recomputed.
+struct SeedRevealed {
+    static constexpr const char* kCommand = "SeedRevealed";
+    int handNumber = 0;
+    std::string seed;
+    std::string commitment;
+};
+// A player's table chips leave the table (stand up, removal); the server credits his balance.
+struct ChipsReleased {
+    static constexpr const char* kCommand = "ChipsReleased";
+    std::string user;
+    Chips amount = 0;
+};
 
 // An engine event and who it is for; `Body` is a game's variant of event structs, each with its
 // protocol command name as kCommand.

@@ -11,6 +11,11 @@
 // with exactly its values; Host events are for the server only.
 namespace server::games::rummy {
 
+// Shared with the other game (cards/TableEvents.h).
+using server::games::ChipsReleased;
+using server::games::HandStarted;
+using server::games::SeedRevealed;
+
 struct TableInfo {
     static constexpr const char* kCommand = "Info";
     std::vector<std::string> username; // seated players in seat order
@@ -27,12 +32,6 @@ struct CollectBoot {
     static constexpr const char* kCommand = "CollectBoot";
     std::vector<std::string> username;
     Chips boot = 0;
-};
-// The SHA-256 of the game's seed, published before any card is dealt.
-struct HandStarted {
-    static constexpr const char* kCommand = "HandStarted";
-    int handNumber = 0;
-    std::string commitment;
 };
 // The deal; a recipient finds only his own hand string filled in.
 struct PlayerCard {
@@ -81,13 +80,6 @@ struct DirectWinner {
     static constexpr const char* kCommand = "DirectWinner";
     std::string username;
 };
-// The game's seed, revealed once the game is decided.
-struct SeedRevealed {
-    static constexpr const char* kCommand = "SeedRevealed";
-    int handNumber = 0;
-    std::string seed;
-    std::string commitment;
-};
 struct ScoreboardData {
     std::string username;
     int points = 0;
@@ -110,12 +102,6 @@ struct Winner {
 };
 struct Restart {
     static constexpr const char* kCommand = "Restart";
-};
-// A player's table chips leave the table; the server credits his balance.
-struct ChipsReleased {
-    static constexpr const char* kCommand = "ChipsReleased";
-    std::string user;
-    Chips amount = 0;
 };
 
 using EventBody =

@@ -74,10 +74,7 @@ std::string RummyTable::OnTurn() const {
 }
 
 int RummyTable::SeatOf(const std::string& user) const {
-    for (size_t i = 0; i < seats_.size(); ++i)
-        if (seats_[i].user == user)
-            return int(i);
-    return -1;
+    return games::SeatOf(seats_, user);
 }
 
 RummyTable::Participant* RummyTable::Find(const std::string& user) {
@@ -155,10 +152,7 @@ Status RummyTable::Handle(const StandUp& c) {
 }
 
 void RummyTable::ReleaseSeat(int seat) {
-    const std::string user = seats_[size_t(seat)].user;
-    const Chips amount = ledger_.WithdrawAll(user);
-    seats_[size_t(seat)] = Seat{};
-    Emit(Audience::Host(), ChipsReleased{user, amount});
+    Emit(Audience::Host(), VacateSeat(seats_, seat, ledger_));
 }
 
 void RummyTable::EmitInfo() {

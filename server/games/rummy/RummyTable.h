@@ -3,6 +3,7 @@
 #include "cards/ChipLedger.h"
 #include "cards/DealingShoe.h"
 #include "cards/TableClock.h"
+#include "cards/TableSeats.h"
 #include "rummy/RummyCommands.h"
 #include "rummy/RummyEvents.h"
 #include "rummy/RummySettings.h"

@@ -12,6 +12,11 @@
 // values the engine does not know (balances, private code, restrictions) are added by the room.
 namespace server::games::teenpatti {
 
+// Shared with the other game (cards/TableEvents.h).
+using server::games::ChipsReleased;
+using server::games::HandStarted;
+using server::games::SeedRevealed;
+
 struct TableInfo {
     static constexpr const char* kCommand = "i";
     std::vector<std::string> users; // per seat, "" for an empty seat
@@ -36,12 +41,6 @@ struct BootCollected {
     static constexpr const char* kCommand = "bc";
     std::vector<std::string> users;
     Chips boot = 0;
-};
-// The SHA-256 of the hand's seed, published before any card is dealt.
-struct HandStarted {
-    static constexpr const char* kCommand = "HandStarted";
-    int handNumber = 0;
-    std::string commitment;
 };
 // One hand string per dealt player; a recipient finds only his own hand filled in.
 struct PlayerCards {
@@ -107,13 +106,6 @@ struct Winner {
     std::string user;
     Chips amount = 0;
 };
-// The hand's seed, revealed once the hand is decided, so its deck can be recomputed.
-struct SeedRevealed {
-    static constexpr const char* kCommand = "SeedRevealed";
-    int handNumber = 0;
-    std::string seed;
-    std::string commitment;
-};
 struct PlayerHandRecord {
     std::string username;
     bool isFold = false;
@@ -148,12 +140,6 @@ struct SelectedVariation {
 struct RemoveUser {
     static constexpr const char* kCommand = "RemoveUser";
     std::vector<std::string> users;
-};
-// A player's table chips leave the table (stand up, removal); the server credits his balance.
-struct ChipsReleased {
-    static constexpr const char* kCommand = "ChipsReleased";
-    std::string user;
-    Chips amount = 0;
 };
 
 using EventBody =

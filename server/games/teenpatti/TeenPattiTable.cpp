@@ -76,10 +76,7 @@ std::string TeenPattiTable::OnTurn() const {
 }
 
 int TeenPattiTable::SeatOf(const std::string& user) const {
-    for (size_t i = 0; i < seats_.size(); ++i)
-        if (seats_[i].user == user)
-            return int(i);
-    return -1;
+    return games::SeatOf(seats_, user);
 }
 
 TeenPattiTable::Participant* TeenPattiTable::Find(const std::string& user) {
@@ -219,10 +216,7 @@ Status TeenPattiTable::Handle(const SitIn& c) {
 }
 
 void TeenPattiTable::ReleaseSeat(int seat) {
-    const std::string user = seats_[size_t(seat)].user;
-    const Chips amount = ledger_.WithdrawAll(user);
-    seats_[size_t(seat)] = Seat{};
-    Emit(Audience::Host(), ChipsReleased{user, amount});
+    Emit(Audience::Host(), VacateSeat(seats_, seat, ledger_));
 }
 
 void TeenPattiTable::EmitInfo() {

@@ -3,6 +3,7 @@
 #include "cards/ChipLedger.h"
 #include "cards/DealingShoe.h"
 #include "cards/TableClock.h"
+#include "cards/TableSeats.h"
 #include "teenpatti/HandRanker.h"
 #include "teenpatti/TeenPattiCommands.h"
 #include "teenpatti/TeenPattiEvents.h"
