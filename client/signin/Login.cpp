@@ -7,6 +7,7 @@
 #include "client/signin/DeviceDetails.h"
 #include "client/signin/LoginManager.h"
 #include "client/signin/SignUp.h"
+#include "client/signin/ZoneEntry.h"
 #include "client/ui/LoaderIndicator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
@@ -119,37 +120,22 @@ void Login::loginButtonClick() {
 
 void Login::Connect(const std::string& username, const std::string& password) {
     LoaderIndicator::showLoader();
+    if (SFS::connected())
+        engine::Debug::Log(SFS::currentZone());
     engine::Ref<Login> self = this;
-    const auto send = [self, username, password] {
-        if (self)
-            self->SendLogin(username, password);
-    };
-    const auto fail = [self](const std::string& message) {
-        LoaderIndicator::hideLoader();
-        if (self)
-            self->ShowStatus(message);
-    };
-    const auto failZoneLogin = [fail](const std::string& message) {
-        engine::Debug::Log("login Error : " + message);
-        fail(message);
-    };
     // The server refuses an empty zone-login name; a social login before any ordinary one has
     // none, so it enters under the account id.
     const std::string zoneName = MyInfo::username.empty() ? username : MyInfo::username;
-    if (!SFS::connected()) {
-        SFS::Connect([send, failZoneLogin,
-                      zoneName] { SFS::Login(zoneName, "", kZone, send, failZoneLogin); },
-                     fail);
-        return;
-    }
-    const std::string zone = SFS::currentZone();
-    engine::Debug::Log(zone);
-    if (zone == kZone)
-        send();
-    else if (!zone.empty())
-        SFS::SwitchZone(kZone, send, fail);
-    else
-        SFS::Login(zoneName, "", kZone, send, failZoneLogin);
+    ZoneEntry::EnterMainZone(
+        zoneName,
+        [self, username, password](ZoneEntry::Path) {
+            if (self)
+                self->SendLogin(username, password);
+        },
+        [self](const std::string& message) {
+            if (self)
+                self->ShowStatus(message);
+        });
 }
 
 void Login::SendLogin(const std::string& username, const std::string& password) {

@@ -22,7 +22,6 @@ namespace client {
 /// typed name with an empty password, then the credentials in the request "l". Frame loop only.
 class Login : public engine::Component {
 public:
-    static constexpr const char* kZone = "cardroomZone";
     /// Name of the remembered password in the credential store.
     static constexpr const char* kPasswordCredential = "password";
     static constexpr const char* kNotRemembered = "The password could not be remembered: ";

@@ -8,6 +8,7 @@
 #include "client/signin/DeviceDetails.h"
 #include "client/signin/Login.h"
 #include "client/signin/LoginManager.h"
+#include "client/signin/ZoneEntry.h"
 #include "client/ui/LoaderIndicator.h"
 #include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
@@ -88,39 +89,19 @@ void SignUp::Connect(const std::string& username, const std::string& nickname,
                      const std::string& phoneNumber, const std::string& referral,
                      const std::string& image, const std::string& type) {
     engine::Ref<SignUp> self = this;
-    const auto send = [=](const char* deviceType) {
-        return [=] {
+    ZoneEntry::EnterMainZone(
+        MyInfo::username,
+        [=](ZoneEntry::Path path) {
             if (self)
-                self->SendSignUp(username, nickname, password, email, phoneNumber, referral, image,
-                                 type, deviceType);
-        };
-    };
-    const auto fail = [self](const std::string& message) {
-        LoaderIndicator::hideLoader();
-        if (self)
-            self->ShowStatus(message);
-    };
-    const auto failZoneLogin = [fail](const std::string& message) {
-        engine::Debug::Log("login Error : " + message);
-        fail(message);
-    };
-    if (!SFS::connected()) {
-        SFS::Connect(
-            [send, failZoneLogin] {
-                SFS::Login(MyInfo::username, "", Login::kZone, send(DeviceDetails::DeviceType),
-                           failZoneLogin);
-            },
-            fail);
-        return;
-    }
-    const std::string zone = SFS::currentZone();
-    if (zone.empty())
-        SFS::Login(MyInfo::username, "", Login::kZone, send(DeviceDetails::deviceCategory),
-                   failZoneLogin);
-    else if (zone == Login::kZone)
-        send(DeviceDetails::deviceCategory)();
-    else
-        SFS::SwitchZone(Login::kZone, send(DeviceDetails::deviceCategory), fail);
+                self->SendSignUp(
+                    username, nickname, password, email, phoneNumber, referral, image, type,
+                    path == ZoneEntry::Path::OpenedConnection ? DeviceDetails::DeviceType
+                                                              : DeviceDetails::deviceCategory);
+        },
+        [self](const std::string& message) {
+            if (self)
+                self->ShowStatus(message);
+        });
 }
 
 // ---- the registration request
@@ -177,7 +158,7 @@ void SignUp::CompleteSignIn() {
     MyInfo::username = detail.username;
     SFS::Logout([detail, message] {
         SFS::Login(
-            MyInfo::username, "", Login::kZone,
+            MyInfo::username, "", ZoneEntry::kZone,
             [detail, message] {
                 MyInfo::myBalance = detail.amount;
                 MyInfo::userData = detail;
