@@ -1,4 +1,4 @@
-// Sections: helpers, set-up, login, sign-up, answers and workers.
+// Sections: helpers, set-up, login, sign-up, shared checks, answers and workers.
 #include "server/accounts/AccountService.h"
 
 #include "server/accounts/FieldRules.h"
@@ -9,6 +9,8 @@
 
 #include <asio/post.hpp>
 #include <ctime>
+#include <initializer_list>
+#include <optional>
 
 namespace server {
 namespace {
@@ -78,6 +80,40 @@ std::optional<std::chrono::system_clock::time_point> ParseTime(const std::string
     return std::chrono::system_clock::from_time_t(timegm(&utc));
 }
 
+// The first problem among a request's fields, if any.
+std::optional<std::string>
+FirstFieldError(std::initializer_list<const realtime::Expected<std::string, std::string>*> fields) {
+    for (const auto* field : fields) {
+        if (!*field) {
+            return field->error();
+        }
+    }
+    return std::nullopt;
+}
+
+// Why a token check does not prove the account id: what the player reads, what the log says,
+// and whether it counts as a failed try (an unreachable provider does not).
+struct TokenProblem {
+    std::string text;
+    std::string logReason;
+    bool failedTry = true;
+};
+
+std::optional<TokenProblem> CheckToken(const TokenVerifier::Result& result, const std::string& id) {
+    using Status = TokenVerifier::Result::Status;
+    if (result.status == Status::Unreachable) {
+        return TokenProblem{kProviderDown, result.reason, false};
+    }
+    if (result.status == Status::Refused) {
+        return TokenProblem{"Facebook did not accept the access token", result.reason};
+    }
+    if (result.id != id) {
+        return TokenProblem{"The access token belongs to another Facebook account",
+                            "token of another account"};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // One sign-in request on its way through the checks and the workers.
@@ -90,6 +126,15 @@ struct AccountService::Attempt {
     std::string nameKey;
     std::string deviceType;
     bool holdsConnection = false;
+
+    static std::shared_ptr<Attempt> From(const ExtensionRequest& request) {
+        auto attempt = std::make_shared<Attempt>();
+        attempt->user = request.user;
+        attempt->room = request.room;
+        attempt->command = request.command;
+        attempt->connection = request.user->connection() ? request.user->connection()->id() : 0;
+        return attempt;
+    }
 };
 
 // ---- set-up ----
@@ -145,29 +190,18 @@ AccountService::~AccountService() {
 
 void AccountService::HandleLogin(World& world, const ExtensionRequest& request) {
     const DataObject& params = *request.params;
-    auto attempt = std::make_shared<Attempt>();
-    attempt->user = request.user;
-    attempt->room = request.room;
-    attempt->command = request.command;
-    attempt->connection = request.user->connection() ? request.user->connection()->id() : 0;
+    const auto attempt = Attempt::From(request);
 
     const auto username = Field(params, "u", true);
     const auto password = Field(params, "p", true);
     const auto deviceType = Field(params, "dt", false);
     const auto version = Field(params, "version", true);
     const auto token = Field(params, "accessToken", false);
-    for (const auto* field : {&username, &password, &deviceType, &version, &token}) {
-        if (!*field) {
-            Refuse(world, *attempt, field->error(), field->error());
-            return;
-        }
+    if (auto error = FirstFieldError({&username, &password, &deviceType, &version, &token})) {
+        Refuse(world, *attempt, *error, *error);
+        return;
     }
-    attempt->username = *username;
-    attempt->nameKey = FoldUserName(*username);
-    attempt->deviceType = *deviceType;
-    if (IsVersionBelow(*version, settings_.minimumVersion).value_or(true)) {
-        Refuse(world, *attempt, "Your app is out of date. Please update it.",
-               "app version " + ForLog(*version) + " is below " + settings_.minimumVersion, true);
+    if (!BeginAttempt(world, *attempt, *username, *deviceType, *version)) {
         return;
     }
     if (username->empty() || password->empty()) {
@@ -182,12 +216,9 @@ void AccountService::HandleLogin(World& world, const ExtensionRequest& request) 
                "rate limited");
         return;
     }
-    if (busy_.contains(attempt->connection)) {
-        Refuse(world, *attempt, "A sign-in is already under way", "a sign-in is under way");
+    if (!HoldConnection(world, *attempt)) {
         return;
     }
-    busy_.insert(attempt->connection);
-    attempt->holdsConnection = true;
     if (!token->empty()) {
         SocialLogin(world, attempt, *token);
     } else {
@@ -229,19 +260,11 @@ void AccountService::SocialLogin(World&, const std::shared_ptr<Attempt>& attempt
     Offload(attempt, [this, attempt, token]() -> Continuation {
         auto result = verifier_.Verify(token);
         return [this, attempt, result](World& w) {
-            using Status = TokenVerifier::Result::Status;
-            if (result.status == Status::Unreachable) {
-                Refuse(w, *attempt, kProviderDown, result.reason);
-                return;
-            }
-            if (result.status == Status::Refused || result.id != attempt->username) {
-                limiter_.RecordFailure(attempt->nameKey, attempt->connection);
-                Refuse(w, *attempt,
-                       result.status == Status::Refused
-                           ? "Facebook did not accept the access token"
-                           : "The access token belongs to another Facebook account",
-                       result.status == Status::Refused ? result.reason
-                                                        : "token of another account");
+            if (auto problem = CheckToken(result, attempt->username)) {
+                if (problem->failedTry) {
+                    limiter_.RecordFailure(attempt->nameKey, attempt->connection);
+                }
+                Refuse(w, *attempt, problem->text, problem->logReason);
                 return;
             }
             auto account = store_->FindBySocialId(SignUpType::Facebook, attempt->username);
@@ -259,11 +282,7 @@ void AccountService::SocialLogin(World&, const std::shared_ptr<Attempt>& attempt
 
 void AccountService::HandleSignUp(World& world, const ExtensionRequest& request) {
     const DataObject& params = *request.params;
-    auto attempt = std::make_shared<Attempt>();
-    attempt->user = request.user;
-    attempt->room = request.room;
-    attempt->command = request.command;
-    attempt->connection = request.user->connection() ? request.user->connection()->id() : 0;
+    const auto attempt = Attempt::From(request);
 
     const auto username = Field(params, "u", true);
     const auto password = Field(params, "p", false);
@@ -277,19 +296,13 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
     const auto version = Field(params, "version", true);
     const auto type = Field(params, "t", true);
     const auto token = Field(params, "accessToken", false);
-    for (const auto* field : {&username, &password, &nickname, &email, &phone, &image, &referral,
-                              &deviceType, &deviceId, &version, &type, &token}) {
-        if (!*field) {
-            Refuse(world, *attempt, field->error(), field->error());
-            return;
-        }
+    if (auto error =
+            FirstFieldError({&username, &password, &nickname, &email, &phone, &image, &referral,
+                             &deviceType, &deviceId, &version, &type, &token})) {
+        Refuse(world, *attempt, *error, *error);
+        return;
     }
-    attempt->username = *username;
-    attempt->nameKey = FoldUserName(*username);
-    attempt->deviceType = *deviceType;
-    if (IsVersionBelow(*version, settings_.minimumVersion).value_or(true)) {
-        Refuse(world, *attempt, "Your app is out of date. Please update it.",
-               "app version " + ForLog(*version) + " is below " + settings_.minimumVersion, true);
+    if (!BeginAttempt(world, *attempt, *username, *deviceType, *version)) {
         return;
     }
     const bool social = *type == "facebook";
@@ -335,12 +348,9 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
         Refuse(world, *attempt, "User name already taken", "user name taken");
         return;
     }
-    if (busy_.contains(attempt->connection)) {
-        Refuse(world, *attempt, "A sign-in is already under way", "a sign-in is under way");
+    if (!HoldConnection(world, *attempt)) {
         return;
     }
-    busy_.insert(attempt->connection);
-    attempt->holdsConnection = true;
 
     Account account;
     account.username = *username;
@@ -392,18 +402,8 @@ void AccountService::SignUpSocial(World&, const std::shared_ptr<Attempt>& attemp
     Offload(attempt, [this, attempt, account, token]() mutable -> Continuation {
         auto result = verifier_.Verify(token);
         return [this, attempt, account, result](World& w) mutable {
-            using Status = TokenVerifier::Result::Status;
-            if (result.status == Status::Unreachable) {
-                Refuse(w, *attempt, kProviderDown, result.reason);
-                return;
-            }
-            if (result.status == Status::Refused || result.id != attempt->username) {
-                Refuse(w, *attempt,
-                       result.status == Status::Refused
-                           ? "Facebook did not accept the access token"
-                           : "The access token belongs to another Facebook account",
-                       result.status == Status::Refused ? result.reason
-                                                        : "token of another account");
+            if (auto problem = CheckToken(result, attempt->username)) {
+                Refuse(w, *attempt, problem->text, problem->logReason);
                 return;
             }
             auto created = store_->Create(std::move(account));
@@ -420,6 +420,31 @@ void AccountService::SignUpSocial(World&, const std::shared_ptr<Attempt>& attemp
             SignedIn(w, *attempt, created.value(), "Registration successful");
         };
     });
+}
+
+// ---- shared checks ----
+
+bool AccountService::BeginAttempt(World& world, Attempt& attempt, const std::string& username,
+                                  const std::string& deviceType, const std::string& version) {
+    attempt.username = username;
+    attempt.nameKey = FoldUserName(username);
+    attempt.deviceType = deviceType;
+    if (IsVersionBelow(version, settings_.minimumVersion).value_or(true)) {
+        Refuse(world, attempt, "Your app is out of date. Please update it.",
+               "app version " + ForLog(version) + " is below " + settings_.minimumVersion, true);
+        return false;
+    }
+    return true;
+}
+
+bool AccountService::HoldConnection(World& world, Attempt& attempt) {
+    if (busy_.contains(attempt.connection)) {
+        Refuse(world, attempt, "A sign-in is already under way", "a sign-in is under way");
+        return false;
+    }
+    busy_.insert(attempt.connection);
+    attempt.holdsConnection = true;
+    return true;
 }
 
 // ---- answers and workers ----

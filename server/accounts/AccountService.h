@@ -48,6 +48,12 @@ private:
                       const std::string& password);
     void SignUpSocial(World& world, const std::shared_ptr<Attempt>& attempt, Account account,
                       const std::string& token);
+    // Records who the attempt is for and from what device; refuses it (and returns false) when
+    // the app is out of date.
+    bool BeginAttempt(World& world, Attempt& attempt, const std::string& username,
+                      const std::string& deviceType, const std::string& version);
+    // Marks the connection busy; refuses the attempt (and returns false) when it already is.
+    bool HoldConnection(World& world, Attempt& attempt);
     void SignedIn(World& world, const Attempt& attempt, Account account, const std::string& text);
     void Refuse(World& world, const Attempt& attempt, const std::string& text,
                 const std::string& logReason, bool outdated = false);
