@@ -1,5 +1,6 @@
 #include "audit/RummySimulation.h"
 
+#include "audit/SimulationRun.h"
 #include "bots/RummyBot.h"
 #include "rummy/RummyTable.h"
 
@@ -12,42 +13,10 @@ using namespace rummy;
 
 namespace {
 
-const char* const kWatcher = "watcher";
-
-class RummyRun {
+class RummyRun final : public SimulationRun<RummyTable, RummyBot, Command, Event> {
 public:
     RummyRun(RummySimulation::Options options, SimulationReport& report)
-        : options_(options), report_(report), random_(options.seed),
-          table_(Settings(), [this] { return NextSeed(); }) {
-        for (int i = 0; i < options_.players; ++i) {
-            names_.push_back(std::string("p").append(std::to_string(i)));
-            bots_.emplace_back(names_.back(), random_());
-        }
-    }
-
-    void Play(long games) {
-        for (const std::string& name : names_)
-            Send(SitDown{name, BuyIn()});
-        const long limit = games * 200000 + 100000;
-        for (long step = 0; report_.hands < games && step < limit; ++step) {
-            bool botsActed = false;
-            for (RummyBot& bot : bots_)
-                for (const Command& c : bot.TakeCommands()) {
-                    Send(c);
-                    botsActed = true;
-                }
-            if (Chance(options_.randomRate))
-                Send(RandomCommand());
-            Reseat();
-            if (!botsActed) {
-                table_.Advance(Chance(0.5) ? 1.0 : 5.0);
-                Drain();
-            }
-        }
-        if (report_.hands < games)
-            report_.Violation("the table stopped dealing after " + std::to_string(report_.hands) +
-                              " games");
-    }
+        : SimulationRun(Settings(), options.players, options.randomRate, options.seed, report) {}
 
 private:
     static RummySettings Settings() {
@@ -61,15 +30,7 @@ private:
         return s;
     }
 
-    ShuffleSeed NextSeed() {
-        ShuffleSeed::Bytes bytes;
-        for (auto& b : bytes)
-            b = std::uint8_t(random_());
-        return ShuffleSeed(bytes);
-    }
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     Chips BuyIn() { return std::uniform_int_distribution<Chips>(800, 5000)(random_); }
-    const std::string& AnyName() { return names_[random_() % names_.size()]; }
 
     std::string AnyCardOf(const std::string& user) {
         const Hand& hand = table_.HandOf(user);
@@ -93,7 +54,12 @@ private:
         return groups;
     }
 
-    Command RandomCommand() {
+    void SeatEveryone() override {
+        for (const std::string& name : names_)
+            Send(SitDown{name, BuyIn()});
+    }
+
+    Command RandomCommand() override {
         const std::string user =
             Chance(0.7) && !table_.OnTurn().empty() ? table_.OnTurn() : AnyName();
         switch (random_() % 10) {
@@ -119,8 +85,7 @@ private:
         }
     }
 
-    // Players who left come back now and then, so the table keeps playing.
-    void Reseat() {
+    void Reseat() override {
         const std::vector<std::string>& seated = seating_.username;
         for (const std::string& name : names_) {
             if (std::find(seated.begin(), seated.end(), name) != seated.end() || !Chance(0.05))
@@ -130,37 +95,14 @@ private:
         }
     }
 
-    void Send(const Command& command) {
-        ++report_.commands;
-        Status status = table_.Apply(command);
-        if (!status)
-            ++report_.refused;
-        else if (auto* sit = std::get_if<SitDown>(&command))
-            deposited_ += sit->buyIn;
-        Drain();
+    double NextStep() override { return Chance(0.5) ? 1.0 : 5.0; }
+
+    Chips BroughtIn(const Command& command) const override {
+        auto* sit = std::get_if<SitDown>(&command);
+        return sit ? sit->buyIn : 0;
     }
 
-    void Drain() {
-        const std::vector<Event> events = table_.TakeEvents();
-        if (events.empty())
-            return;
-        // Who holds cards is read once per batch: the room would send the batch at once.
-        std::vector<bool> dealt;
-        for (const RummyBot& bot : bots_)
-            dealt.push_back(table_.IsDealtIn(bot.user()));
-        for (const Event& event : events) {
-            ++report_.events;
-            Audit(event);
-            for (size_t i = 0; i < bots_.size(); ++i)
-                if (event.to.Reaches(bots_[i].user(), dealt[i]))
-                    bots_[i].Observe(event);
-        }
-        if (!table_.ledger().conserved() || table_.ledger().total() != deposited_ - released_)
-            report_.Violation("chips not conserved after " + std::to_string(report_.commands) +
-                              " commands");
-    }
-
-    void Audit(const Event& event) {
+    void Audit(const Event& event) override {
         std::visit(
             [&](const auto& e) {
                 using T = std::decay_t<decltype(e)>;
@@ -168,21 +110,7 @@ private:
                     seating_ = e;
                 } else if constexpr (std::is_same_v<T, PlayerCard>) {
                     revealed_ = direct_ = false;
-                    std::vector<std::string> room = names_;
-                    room.push_back(kWatcher);
-                    for (const std::string& user : room) {
-                        if (!event.to.Reaches(user, table_.IsDealtIn(user)))
-                            continue;
-                        for (size_t i = 0; i < e.username.size(); ++i) {
-                            if (e.playerCard[i].empty())
-                                continue;
-                            if (e.username[i] != user || event.to.kind != Audience::Kind::Player)
-                                report_.Violation("the hand of " + e.username[i] + " reached " +
-                                                  user);
-                            else if (e.playerCard[i] != FormatHand(table_.HandOf(user)))
-                                report_.Violation(user + " was sent a hand he does not hold");
-                        }
-                    }
+                    AuditDeal(event.to, e.username, e.playerCard);
                 } else if constexpr (std::is_same_v<T, PickCard>) {
                     if (!e.card.empty() &&
                         (event.to.kind != Audience::Kind::Player || event.to.player != e.username))
@@ -208,24 +136,16 @@ private:
             event.body);
     }
 
-    RummySimulation::Options options_;
-    SimulationReport& report_;
-    std::mt19937_64 random_;
-    RummyTable table_;
-    std::vector<std::string> names_;
-    std::vector<RummyBot> bots_;
     TableInfo seating_;
     bool revealed_ = false;
     bool direct_ = false;
-    Chips deposited_ = 0;
-    Chips released_ = 0;
 };
 
 } // namespace
 
 SimulationReport RummySimulation::Run(long games) {
     SimulationReport report;
-    RummyRun(options_, report).Play(games);
+    RummyRun(options_, report).Play(games, 200000, "games");
     return report;
 }
 
