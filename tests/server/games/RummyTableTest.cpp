@@ -1,68 +1,29 @@
 #include "rummy/RummyTable.h"
 
+#include "TableHarness.h"
 #include "bots/RummyBot.h"
 #include "rummy/RummyRules.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace server::games;
 using namespace server::games::rummy;
 
 namespace {
 
-ShuffleSeed SeedFrom(std::uint64_t n) {
-    ShuffleSeed::Bytes bytes{};
-    for (int i = 0; i < 8; ++i)
-        bytes[size_t(i)] = std::uint8_t(n >> (8 * i));
-    return ShuffleSeed(bytes);
-}
-
-class Table {
+class Table : public TableHarness<RummyTable, Command, Event> {
 public:
     explicit Table(std::uint64_t seed = 1, RummySettings settings = {})
-        : table(settings, [seed]() mutable { return SeedFrom(seed++); }) {}
+        : TableHarness(settings, seed) {}
 
     void Seat(std::vector<std::string> users) {
         for (const auto& u : users)
             EXPECT_TRUE(table.Apply(SitDown{u, 1000}));
         Pump();
     }
-    void Deal() {
-        for (int i = 0; i < 30 && table.phase() != RummyTable::Phase::Playing; ++i)
-            Advance(1);
-        ASSERT_EQ(table.phase(), RummyTable::Phase::Playing);
-    }
-    Status Do(const Command& c) {
-        Status s = table.Apply(c);
-        Pump();
-        EXPECT_TRUE(table.ledger().conserved());
-        return s;
-    }
-    void Advance(double seconds) {
-        table.Advance(seconds);
-        Pump();
-    }
-    void Pump() {
-        for (Event& e : table.TakeEvents())
-            log.push_back(std::move(e));
-    }
-    template <class T> std::vector<T> All() const {
-        std::vector<T> out;
-        for (const Event& e : log)
-            if (auto* body = std::get_if<T>(&e.body))
-                out.push_back(*body);
-        return out;
-    }
-    template <class T> std::optional<T> Last() const {
-        auto all = All<T>();
-        return all.empty() ? std::nullopt : std::optional<T>(all.back());
-    }
+    void Deal() { RunUntil(RummyTable::Phase::Playing); }
     std::string Top() const { return table.pile().back().Code(); }
     std::string AnyCard(const std::string& user) const { return table.HandOf(user).front().Code(); }
-
-    RummyTable table;
-    std::vector<Event> log;
 };
 
 } // namespace

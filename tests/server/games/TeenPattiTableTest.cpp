@@ -1,25 +1,18 @@
 #include "teenpatti/TeenPattiTable.h"
 
+#include "TableHarness.h"
+
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace server::games;
 using namespace server::games::teenpatti;
 
 namespace {
 
-ShuffleSeed SeedFrom(std::uint64_t n) {
-    ShuffleSeed::Bytes bytes{};
-    for (int i = 0; i < 8; ++i)
-        bytes[size_t(i)] = std::uint8_t(n >> (8 * i));
-    return ShuffleSeed(bytes);
-}
-
-// A table on a virtual clock with its event log; seeds come from a counter so runs repeat.
-class Table {
+class Table : public TableHarness<TeenPattiTable, Command, Event> {
 public:
     explicit Table(TeenPattiSettings settings, std::uint64_t seed = 1)
-        : table(settings, [seed]() mutable { return SeedFrom(seed++); }) {}
+        : TableHarness(settings, seed) {}
 
     void Seat(std::vector<std::string> users, Chips buyIn = 1000) {
         for (size_t i = 0; i < users.size(); ++i)
@@ -27,40 +20,8 @@ public:
         Pump();
     }
     // Runs the clock until the first turn of a hand.
-    void Deal() {
-        for (int i = 0; i < 30 && table.phase() != TeenPattiTable::Phase::Betting; ++i)
-            Advance(1);
-        ASSERT_EQ(table.phase(), TeenPattiTable::Phase::Betting);
-    }
-    Status Do(const Command& c) {
-        Status s = table.Apply(c);
-        Pump();
-        EXPECT_TRUE(table.ledger().conserved());
-        return s;
-    }
-    void Advance(double seconds) {
-        table.Advance(seconds);
-        Pump();
-    }
-    void Pump() {
-        for (Event& e : table.TakeEvents())
-            log.push_back(std::move(e));
-    }
-    template <class T> std::vector<T> All() const {
-        std::vector<T> out;
-        for (const Event& e : log)
-            if (auto* body = std::get_if<T>(&e.body))
-                out.push_back(*body);
-        return out;
-    }
-    template <class T> std::optional<T> Last() const {
-        auto all = All<T>();
-        return all.empty() ? std::nullopt : std::optional<T>(all.back());
-    }
+    void Deal() { RunUntil(TeenPattiTable::Phase::Betting); }
     TurnStatus Turn() const { return *Last<TurnStatus>(); }
-
-    TeenPattiTable table;
-    std::vector<Event> log;
 };
 
 TeenPattiSettings Settings() {
