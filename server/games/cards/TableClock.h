@@ -31,4 +31,16 @@ private:
     long long msToTick_ = 1000;
 };
 
+// One second of the countdown to a table's next hand: it starts over from `startSeconds` while
+// fewer than two players can play. True when the hand should begin.
+inline bool CountDownToStart(int& counter, int startSeconds, bool enoughPlayers) {
+    if (!enoughPlayers) {
+        counter = startSeconds;
+        return false;
+    }
+    if (counter > 0)
+        --counter;
+    return counter == 0;
+}
+
 } // namespace server::games

@@ -168,13 +168,7 @@ void RummyTable::Advance(double seconds) {
 void RummyTable::Tick() {
     switch (phase_) {
     case Phase::Waiting:
-        if (Eligible().size() < 2) {
-            counter_ = settings_.startSeconds;
-            return;
-        }
-        if (counter_ > 0)
-            --counter_;
-        if (counter_ == 0)
+        if (CountDownToStart(counter_, settings_.startSeconds, Eligible().size() >= 2))
             BeginGame();
         return;
     case Phase::Playing:

@@ -232,13 +232,7 @@ void TeenPattiTable::Advance(double seconds) {
 void TeenPattiTable::Tick() {
     switch (phase_) {
     case Phase::Waiting:
-        if (Eligible().size() < 2) {
-            counter_ = settings_.startSeconds;
-            return;
-        }
-        if (counter_ > 0)
-            --counter_;
-        if (counter_ == 0)
+        if (CountDownToStart(counter_, settings_.startSeconds, Eligible().size() >= 2))
             BeginHand();
         return;
     case Phase::ChoosingVariation:
