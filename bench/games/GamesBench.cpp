@@ -82,35 +82,28 @@ void ShuffleAndDeal(benchmark::State& state) {
 }
 BENCHMARK(ShuffleAndDeal)->Arg(1)->Arg(2);
 
-void TeenPattiBotHands(benchmark::State& state) {
-    const long hands = 2000;
+// Audited bot runs without the random actor, `count` hands (or games) a run.
+template <class Simulation> void BotRuns(benchmark::State& state, long count) {
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        TeenPattiSimulation::Options options;
+        typename Simulation::Options options;
         options.players = int(state.range(0));
         options.randomRate = 0;
         options.seed = seed++;
-        auto report = TeenPattiSimulation(options).Run(hands);
+        auto report = Simulation(options).Run(count);
         if (!report.violations.empty())
             state.SkipWithError(report.violations.front().c_str());
     }
-    state.SetItemsProcessed(state.iterations() * hands);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void TeenPattiBotHands(benchmark::State& state) {
+    BotRuns<TeenPattiSimulation>(state, 2000);
 }
 BENCHMARK(TeenPattiBotHands)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void RummyBotGames(benchmark::State& state) {
-    const long games = 50;
-    std::uint64_t seed = 1;
-    for (auto _ : state) {
-        RummySimulation::Options options;
-        options.players = int(state.range(0));
-        options.randomRate = 0;
-        options.seed = seed++;
-        auto report = RummySimulation(options).Run(games);
-        if (!report.violations.empty())
-            state.SkipWithError(report.violations.front().c_str());
-    }
-    state.SetItemsProcessed(state.iterations() * games);
+    BotRuns<RummySimulation>(state, 50);
 }
 BENCHMARK(RummyBotGames)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
 
