@@ -1,5 +1,6 @@
 #include "engine/social/LoopbackRedirect.h"
 
+#include <chrono>
 #include <httplib.h>
 
 namespace engine {
@@ -34,6 +35,12 @@ std::string LoopbackRedirect::Start() {
         return "Cannot listen on the loopback address for the login redirect";
     }
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    // A stop() that comes before the serving loop has begun would be lost and the join in Stop()
+    // would wait for ever; the loop marks itself running as its first step.
+    // Bounded, in case the loop ends at once on an accept error.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "HttpService.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace server {
@@ -92,7 +93,9 @@ std::string HttpService::Start(const std::string& host, int port) {
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
     // A stop() that comes before the serving loop has begun would be lost, and the join in
     // Stop() would wait for ever; the loop marks itself running as its first step.
-    while (!server_->is_running()) {
+    // Bounded, in case the loop ends at once on an accept error.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
     return {};
