@@ -32,7 +32,11 @@ std::string ScreenshotNames::FileName(std::string_view prefix, const engine::Dat
     char digits[64];
     std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d%02d", at.year, at.month, at.day,
                   at.hour, at.minute, at.second, at.millisecond);
-    return "/" + std::string(prefix) + digits + ".png";
+    std::string name = "/";
+    name += prefix;
+    name += digits;
+    name += ".png";
+    return name;
 }
 
 std::string ScreenshotNames::SaveLocation(std::string_view dataPath) {

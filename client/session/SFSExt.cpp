@@ -192,7 +192,11 @@ bool SFSExt::IsSecretKey(std::string_view key) {
 std::string SFSExt::GetDumpFull(const realtime::DataObject& object) {
     std::string dump;
     for (const auto& [key, value] : object) {
-        dump += "[" + std::string(realtime::KindName(value.kind())) + "] " + key + ": ";
+        dump += '[';
+        dump += realtime::KindName(value.kind());
+        dump += "] ";
+        dump += key;
+        dump += ": ";
         if (IsSecretKey(key))
             dump += kMasked;
         else if (realtime::IsCollectionKind(value.kind()))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <sodium.h>
 
 namespace server {
@@ -33,9 +34,12 @@ DevAccount DevAccount::ForName(std::string_view name) {
     for (int i = 0; i < 8; ++i) {
         value = (value << 8) | digest[i];
     }
-    std::string digits = std::to_string(value % 100000000000000ULL);
+    // "1" and 14 digits: a stable, numeric id like the provider's own.
+    char id[16];
+    std::snprintf(id, sizeof id, "1%014llu",
+                  static_cast<unsigned long long>(value % 100000000000000ULL));
     DevAccount account;
-    account.id = "1" + std::string(14 - digits.size(), '0') + digits;
+    account.id = id;
     account.firstName = std::string(name);
     account.lastName = "Tester";
     account.name = account.firstName + " " + account.lastName;

@@ -30,9 +30,11 @@ TEST(EventTest, AGuardedRaiseReportsEachThrowAndRunsTheRest) {
     Event<int> e;
     std::vector<std::string> seen;
     auto a = e.Subscribe([&](int) { throw std::runtime_error("bad key"); });
-    auto b = e.Subscribe([&](int n) { seen.push_back("b" + std::to_string(n)); });
+    auto b =
+        e.Subscribe([&](int n) { seen.push_back(std::string(1, 'b').append(std::to_string(n))); });
     auto c = e.Subscribe([&](int) { throw 42; });
-    auto d = e.Subscribe([&](int n) { seen.push_back("d" + std::to_string(n)); });
+    auto d =
+        e.Subscribe([&](int n) { seen.push_back(std::string(1, 'd').append(std::to_string(n))); });
     e.InvokeGuarded(
         [&](std::exception_ptr thrown) {
             try {
