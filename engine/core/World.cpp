@@ -75,14 +75,9 @@ void World::Shutdown() {
         return;
     ++busyDepth_;
     // OnApplicationQuit reaches every active component before anything is destroyed.
-    for (Scene* scene : {active_.get(), persistent_.get()})
-        for (int i = 0; i < scene->rootCount(); ++i)
-            CallOnTree(
-                scene->GetRoot(i),
-                [](Component* c, bool) {
-                    Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-                },
-                false);
+    CallOnAllTrees([](Component* c,
+                      bool) { Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); },
+                   false);
     shuttingDown_ = true;
     UnloadScene(*active_);
     UnloadScene(*persistent_);
@@ -483,17 +478,20 @@ void World::CallOnTree(GameObject* go, void (*call)(Component*, bool), bool valu
         CallOnTree(go->children_[i].get(), call, value);
 }
 
+void World::CallOnAllTrees(void (*call)(Component*, bool), bool value) {
+    for (Scene* scene : {active_.get(), persistent_.get()})
+        for (int i = 0; i < scene->rootCount(); ++i)
+            CallOnTree(scene->GetRoot(i), call, value);
+}
+
 void World::NotifyPause(bool value) {
     paused = value;
     BeginBusy();
-    for (Scene* scene : {active_.get(), persistent_.get()})
-        for (int i = 0; i < scene->rootCount(); ++i)
-            CallOnTree(
-                scene->GetRoot(i),
-                [](Component* c, bool v) {
-                    Guarded(c, "OnApplicationPause", [c, v] { c->OnApplicationPause(v); });
-                },
-                value);
+    CallOnAllTrees(
+        [](Component* c, bool v) {
+            Guarded(c, "OnApplicationPause", [c, v] { c->OnApplicationPause(v); });
+        },
+        value);
     if (value)
         PlayerPrefs::Save();
     EndBusy();
@@ -502,14 +500,11 @@ void World::NotifyPause(bool value) {
 void World::NotifyFocus(bool value) {
     focused = value;
     BeginBusy();
-    for (Scene* scene : {active_.get(), persistent_.get()})
-        for (int i = 0; i < scene->rootCount(); ++i)
-            CallOnTree(
-                scene->GetRoot(i),
-                [](Component* c, bool v) {
-                    Guarded(c, "OnApplicationFocus", [c, v] { c->OnApplicationFocus(v); });
-                },
-                value);
+    CallOnAllTrees(
+        [](Component* c, bool v) {
+            Guarded(c, "OnApplicationFocus", [c, v] { c->OnApplicationFocus(v); });
+        },
+        value);
     EndBusy();
 }
 

@@ -114,6 +114,8 @@ private:
     bool PerformLoad(const std::string& name);
     void UnloadScene(Scene& scene);
     void CallOnTree(GameObject* go, void (*call)(Component*, bool), bool value);
+    // Both scenes, the loaded one first, each root's tree as CallOnTree walks it.
+    void CallOnAllTrees(void (*call)(Component*, bool), bool value);
 
     std::unique_ptr<Clock> clock_;
     VirtualClock* virtualClock_ = nullptr;
