@@ -21,6 +21,14 @@ class Scene;
 //
 // Activation: SetActive(true) runs OnEnable parent before children, in child order;
 // SetActive(false) runs OnDisable children before parent. Repeating either does nothing.
+//
+// Changing the tree from a hook is safe: any hook (OnEnable, OnDisable, OnDestroy, pause,
+// focus, quit) may detach, reparent or destroy any object, itself and its siblings included.
+// A walk over children goes through the children the parent had when the walk reached it,
+// held weakly: one destroyed or no longer under that parent is skipped (it took its state
+// from where it went), every other still gets its turn. Pause, focus and quit go to the
+// components active when the notice starts, each once, skipping those no longer active when
+// their turn comes. Components added during a walk become active with their object as usual.
 class GameObject final : public Object {
 public:
     // Creates an active object under `parent`, or as a root of the active scene.

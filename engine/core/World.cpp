@@ -263,19 +263,40 @@ void World::RefreshObject(GameObject* go) {
         return;
     BusyScope busy(*this);
     go->activeInHierarchy_ = want;
+    // Components are only added during a walk (removal waits for the end of the frame), so
+    // stepping through them by index sees each one. A hook that turns the object back stops
+    // the walk: the nested refresh has already set everything below.
     if (want) {
-        // Parent before children; a hook that deactivates the object stops the walk.
+        // Parent before children.
         for (std::size_t i = 0; i < go->components_.size() && go->activeInHierarchy_; ++i)
             RefreshComponent(go->components_[i].get());
-        for (std::size_t i = 0; i < go->children_.size() && go->activeInHierarchy_; ++i)
-            RefreshObject(go->children_[i].get());
+        RefreshChildren(go, want);
     } else {
         // Children before parent.
-        for (std::size_t i = 0; i < go->children_.size() && !go->activeInHierarchy_; ++i)
-            RefreshObject(go->children_[i].get());
+        RefreshChildren(go, want);
         for (std::size_t i = 0; i < go->components_.size() && !go->activeInHierarchy_; ++i)
             RefreshComponent(go->components_[i].get());
     }
+}
+
+std::size_t World::PushChildren(const GameObject* go) {
+    const std::size_t base = walk_.size();
+    for (const auto& child : go->children_)
+        walk_.emplace_back(child.get());
+    return base;
+}
+
+void World::RefreshChildren(GameObject* go, bool want) {
+    // Hooks may move or destroy any child: the walk follows the children as they were and
+    // skips those that left.
+    const std::size_t base = PushChildren(go);
+    const std::size_t end = walk_.size();
+    for (std::size_t i = base; i < end && go->activeInHierarchy_ == want; ++i) {
+        GameObject* child = walk_[i].get();
+        if (child != nullptr && child->parent_ == go)
+            RefreshObject(child);
+    }
+    walk_.resize(base);
 }
 
 void World::QueueDestroy(Object* object) {
@@ -296,9 +317,13 @@ bool World::RunDestroyHooks(GameObject* go) {
             for (int i = 0; i < o->childCount(); ++i)
                 Mark(o->GetChild(i));
         }
-        static void Destroyed(GameObject* o) {
-            for (int i = 0; i < o->childCount(); ++i)
-                Destroyed(o->GetChild(i));
+        static void Destroyed(World& w, GameObject* o) {
+            const std::size_t base = w.PushChildren(o);
+            const std::size_t end = w.walk_.size();
+            for (std::size_t i = base; i < end; ++i)
+                if (GameObject* child = w.walk_[i].get(); child != nullptr && child->parent_ == o)
+                    Destroyed(w, child);
+            w.walk_.resize(base);
             for (int i = 0; i < o->componentCount(); ++i) {
                 Component* c = o->GetComponentAt(i);
                 c->destroying_ = true;
@@ -312,7 +337,7 @@ bool World::RunDestroyHooks(GameObject* go) {
     RefreshObject(go);
     if (!ref)
         return false;
-    Walk::Destroyed(go);
+    Walk::Destroyed(*this, go);
     return static_cast<bool>(ref);
 }
 
@@ -427,9 +452,20 @@ bool World::PerformLoad(const std::string& name) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    // Hooks run root by root in hierarchy order; objects they create in the scene go too.
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i)
-        RunDestroyHooks(scene.roots_[i].get());
+    // Hooks run root by root in hierarchy order; they may move roots, and the roots they add
+    // get their hooks in a further pass.
+    for (bool again = true; again;) {
+        const std::size_t base = walk_.size();
+        for (const auto& root : scene.roots_)
+            if (!root->destroying_)
+                walk_.emplace_back(root.get());
+        const std::size_t end = walk_.size();
+        again = end > base;
+        for (std::size_t i = base; i < end; ++i)
+            if (GameObject* root = walk_[i].get(); root != nullptr && root->scene_ == &scene)
+                RunDestroyHooks(root);
+        walk_.resize(base);
+    }
     std::vector<std::unique_ptr<GameObject>> doomed = std::move(scene.roots_);
     scene.roots_.clear();
     doomed.clear();
@@ -463,25 +499,27 @@ void World::DontDestroyOnLoad(GameObject* go) {
 
 // ---- application notifications ---------------------------------------------------------
 
-void World::CallOnTree(GameObject* go, void (*call)(Component*, bool), bool value) {
-    if (go == nullptr || !go->activeInHierarchy_)
-        return;
-    Ref<GameObject> ref(go);
-    for (std::size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (c->active_)
-            call(c, value);
-        if (!ref)
-            return;
-    }
-    for (std::size_t i = 0; i < go->children_.size(); ++i)
-        CallOnTree(go->children_[i].get(), call, value);
-}
-
 void World::CallOnAllTrees(void (*call)(Component*, bool), bool value) {
+    // The components active when the notice starts, in hierarchy order, each once: hooks may
+    // move or destroy anything, and a component that stopped being active is skipped.
+    std::vector<Ref<Component>> targets;
+    struct Collect {
+        static void Tree(std::vector<Ref<Component>>& out, const GameObject* go) {
+            if (!go->activeInHierarchy_)
+                return;
+            for (const auto& c : go->components_)
+                if (c->active_)
+                    out.emplace_back(c.get());
+            for (const auto& child : go->children_)
+                Tree(out, child.get());
+        }
+    };
     for (Scene* scene : {active_.get(), persistent_.get()})
-        for (int i = 0; i < scene->rootCount(); ++i)
-            CallOnTree(scene->GetRoot(i), call, value);
+        for (const auto& root : scene->roots_)
+            Collect::Tree(targets, root.get());
+    for (const Ref<Component>& target : targets)
+        if (Component* c = target.get(); c != nullptr && c->active_)
+            call(c, value);
 }
 
 void World::NotifyPause(bool value) {

@@ -113,9 +113,12 @@ private:
     void RunPendingLoads();
     bool PerformLoad(const std::string& name);
     void UnloadScene(Scene& scene);
-    void CallOnTree(GameObject* go, void (*call)(Component*, bool), bool value);
-    // Both scenes, the loaded one first, each root's tree as CallOnTree walks it.
+    // Every active component of both scenes, the loaded one first, depth-first in child order.
     void CallOnAllTrees(void (*call)(Component*, bool), bool value);
+    // Pushes weak references to go's children onto walk_; returns where they start. The caller
+    // walks them by index (nested walks push above) and resizes walk_ back when done.
+    std::size_t PushChildren(const GameObject* go);
+    void RefreshChildren(GameObject* go, bool want);
 
     std::unique_ptr<Clock> clock_;
     VirtualClock* virtualClock_ = nullptr;
@@ -130,6 +133,8 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Object>> pendingDestroy_;
+    // One stack shared by the nested tree walks, so a walk allocates only when it grows.
+    std::vector<Ref<GameObject>> walk_;
     int buildDepth_ = 0;
     struct SuspendedBuild {
         int depth;
