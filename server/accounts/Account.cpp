@@ -1,8 +1,18 @@
 #include "server/accounts/Account.h"
 
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace server {
+namespace {
+
+std::int32_t WireAmount(Chips amount) {
+    using Wire = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<Chips>(amount, Wire::min(), Wire::max()));
+}
+
+} // namespace
 
 const char* SignUpTypeName(SignUpType type) {
     return type == SignUpType::Facebook ? "facebook" : "normal";
@@ -21,7 +31,7 @@ std::string Account::UserDetailJson(std::int64_t bonusDiff) const {
         {"bonusCollectTime", bonusCollectTime},
         {"bonusDiff", bonusDiff},
         {"currentDay", currentDay},
-        {"amount", amount},
+        {"amount", WireAmount(amount)},
         {"signUpType", SignUpTypeName(signUpType)},
         {"activeStatus", activeStatus},
         {"referralCode", referralCode},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/storage/Chips.h"
+
 #include <cstdint>
 #include <string>
 
@@ -29,7 +31,8 @@ struct Account {
     std::string socialId;
     std::string referralCode;
     std::string referredBy;
-    std::int32_t amount = 0;
+    // The chip balance.
+    Chips amount = 0;
     std::int32_t currentDay = 0;
     bool activeStatus = true;
     std::string signUpDateTime;
@@ -37,7 +40,9 @@ struct Account {
     std::string bonusCollectTime;
 
     // The user record the client reads, as JSON text. `bonusDiff` is minutes since the last
-    // collected bonus. The password member is always empty: no secret leaves the server.
+    // collected bonus. The password member is always empty: no secret leaves the server. The
+    // client reads "amount" as a 32-bit int, so a balance beyond that range is sent as the
+    // nearest value within it; the stored balance is unchanged.
     std::string UserDetailJson(std::int64_t bonusDiff) const;
 };
 

@@ -140,13 +140,10 @@ struct AccountService::Attempt {
 // ---- set-up ----
 
 realtime::Expected<std::unique_ptr<AccountService>, std::string>
-AccountService::Start(Server& server, AccountSettings settings) {
-    auto store = AccountStore::Open(settings.databaseFile);
-    if (!store) {
-        return realtime::MakeUnexpected(store.error());
-    }
+AccountService::Start(Server& server, AccountSettings settings,
+                      std::unique_ptr<AccountStore> store) {
     std::unique_ptr<AccountService> service(
-        new AccountService(server, std::move(settings), std::move(store.value())));
+        new AccountService(server, std::move(settings), std::move(store)));
     AccountService* self = service.get();
     std::string zoneError;
     server.Run([&](World& world) {

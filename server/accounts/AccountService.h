@@ -25,8 +25,9 @@ struct ExtensionRequest;
 // and post their result back to the strand. Destroy it before the server stops.
 class AccountService {
 public:
+    // Registers the commands on the server; the accounts are those of `store`.
     static realtime::Expected<std::unique_ptr<AccountService>, std::string>
-    Start(Server& server, AccountSettings settings);
+    Start(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store);
     ~AccountService();
     AccountService(const AccountService&) = delete;
     AccountService& operator=(const AccountService&) = delete;

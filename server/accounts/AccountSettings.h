@@ -2,6 +2,7 @@
 
 #include "server/accounts/LoginRateLimiter.h"
 #include "server/accounts/PasswordHasher.h"
+#include "server/storage/Chips.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,12 +15,13 @@ namespace server {
 // Everything the sign-in commands can be configured with. Defaults suit a real server; tests
 // lower the password strength and drive the clocks.
 struct AccountSettings {
+    // The server's database file, which SignInServices opens for the accounts.
     std::filesystem::path databaseFile;
     std::string zone = "cardroomZone";
     // Clients whose "version" is below this are told to update ("v" true).
     std::string minimumVersion = "0.1.0";
     // Chips a new account starts with.
-    std::int32_t startingBalance = 10000;
+    Chips startingBalance = 10000;
     PasswordHasher::Strength passwordStrength = PasswordHasher::Strength::Interactive;
     LoginRateLimiter::Limits rateLimits;
     // The clock of the rate limits; null: the steady clock.

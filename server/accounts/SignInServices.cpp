@@ -1,5 +1,6 @@
 #include "server/accounts/SignInServices.h"
 
+#include "server/accounts/SqliteAccountStore.h"
 #include "server/core/Server.h"
 #include "server/http/HttpService.h"
 #include "server/social/DevProvider.h"
@@ -23,7 +24,15 @@ SignInServices::Start(Server& server, HttpService& http, SignInOptions options) 
             settings.providerUrl = http.Url("");
         }
     }
-    auto accounts = AccountService::Start(server, std::move(settings));
+    auto database = storage::Database::Open(settings.databaseFile);
+    if (!database) {
+        return realtime::MakeUnexpected("accounts: " + database.error());
+    }
+    auto store = SqliteAccountStore::Open(std::move(database.value()));
+    if (!store) {
+        return realtime::MakeUnexpected("accounts: " + store.error());
+    }
+    auto accounts = AccountService::Start(server, std::move(settings), std::move(store.value()));
     if (!accounts) {
         return realtime::MakeUnexpected(accounts.error());
     }

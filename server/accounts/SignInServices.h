@@ -14,7 +14,7 @@ class HttpService;
 class Server;
 
 struct SignInOptions {
-    // Empty `accounts.databaseFile`: "accounts.sqlite3" in the server's data folder. Empty
+    // Empty `accounts.databaseFile`: kDatabaseName in the server's data folder. Empty
     // `accounts.providerUrl`: the development provider on `http`, which must already serve.
     AccountSettings accounts;
     // Serve the development social provider on the HTTP side (for development; on by default).
@@ -25,6 +25,7 @@ struct SignInOptions {
 // the development provider on the HTTP side. Destroy it before stopping the game server.
 class SignInServices {
 public:
+    // The server's one database file, named for what it first held: files in use keep it.
     static constexpr const char* kDatabaseName = "accounts.sqlite3";
 
     static realtime::Expected<std::unique_ptr<SignInServices>, std::string>

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "cards/Result.h"
+#include "server/storage/Chips.h"
 
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 
 namespace server::games {
 
-using Chips = std::int64_t;
+// The server's one chips type, so that table chips, balances and the ledger agree.
+using Chips = server::Chips;
 
 // Every chip on a table: each player's table chips, the pot and the house fee. Chips only move
 // by explicit transfers between these accounts; they enter with a buy-in and leave when a player

@@ -198,9 +198,7 @@ TEST_F(AccountService, SocialSignInNeedsATokenOfThatAccount) {
 TEST_F(AccountService, SocialSignInWithTheProviderDownIsRefused) {
     service.reset();
     settings.providerUrl = "http://127.0.0.1:1";
-    auto restarted = server::AccountService::Start(*gameServer, settings);
-    ASSERT_TRUE(restarted) << restarted.error();
-    service = std::move(restarted.value());
+    ASSERT_NO_FATAL_FAILURE(StartService());
     auto probe = SignedIntoZone("jaya");
     auto params = LoginParams("100000000000002", "x-x-x-x");
     params.PutUtfString("accessToken", "anything");

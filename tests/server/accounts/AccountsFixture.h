@@ -6,6 +6,7 @@
 
 #include "core/TestHarness.h"
 #include "server/accounts/AccountService.h"
+#include "server/accounts/SqliteAccountStore.h"
 #include "server/http/HttpService.h"
 #include "server/social/DevProvider.h"
 
@@ -37,7 +38,17 @@ protected:
         settings.clock = [this] { return now.load(); };
         settings.providerUrl = http.Url("");
         settings.providerTimeout = std::chrono::milliseconds(3000);
-        auto accounts = server::AccountService::Start(*gameServer, settings);
+        StartService();
+    }
+
+    // Starts the accounts service on `settings`, its store in the database file they name.
+    void StartService() {
+        auto database = server::storage::Database::Open(settings.databaseFile);
+        ASSERT_TRUE(database) << database.error();
+        auto store = server::SqliteAccountStore::Open(std::move(database.value()));
+        ASSERT_TRUE(store) << store.error();
+        auto accounts =
+            server::AccountService::Start(*gameServer, settings, std::move(store.value()));
         ASSERT_TRUE(accounts) << accounts.error();
         service = std::move(accounts.value());
     }

@@ -1,54 +1,19 @@
-#include "server/accounts/AccountStore.h"
+#include "server/accounts/SqliteAccountStore.h"
 
 #include "server/accounts/FieldRules.h"
 
-#include <array>
 #include <sodium.h>
 #include <sqlite3.h>
-#include <vector>
 
 namespace server {
 namespace {
-
-// Each step takes the schema from version i to i + 1; steps are never edited once shipped.
-const std::vector<std::string>& Migrations() {
-    static const std::vector<std::string> steps = {
-        R"sql(
-CREATE TABLE accounts (
-    id                 INTEGER PRIMARY KEY,
-    username           TEXT NOT NULL,
-    username_key       TEXT NOT NULL UNIQUE,
-    nickname           TEXT NOT NULL,
-    password_hash      TEXT NOT NULL,
-    email              TEXT NOT NULL,
-    phone_number       TEXT NOT NULL,
-    image              TEXT NOT NULL,
-    device_type        TEXT NOT NULL,
-    device_id          TEXT NOT NULL,
-    sign_up_type       TEXT NOT NULL,
-    social_id          TEXT,
-    referral_code      TEXT NOT NULL UNIQUE,
-    referred_by        TEXT NOT NULL,
-    amount             INTEGER NOT NULL,
-    current_day        INTEGER NOT NULL DEFAULT 0,
-    active_status      INTEGER NOT NULL DEFAULT 1,
-    sign_up_time       TEXT NOT NULL,
-    last_login_time    TEXT NOT NULL DEFAULT '',
-    bonus_collect_time TEXT NOT NULL DEFAULT ''
-);
-CREATE UNIQUE INDEX accounts_social ON accounts (sign_up_type, social_id)
-    WHERE social_id IS NOT NULL;
-)sql",
-    };
-    return steps;
-}
 
 constexpr const char* kColumns =
     "id, username, nickname, password_hash, email, phone_number, image, device_type, device_id, "
     "sign_up_type, social_id, referral_code, referred_by, amount, current_day, active_status, "
     "sign_up_time, last_login_time, bonus_collect_time";
 
-Account ReadAccount(const SqliteStatement& row) {
+Account ReadAccount(const storage::Statement& row) {
     Account account;
     account.id = row.Int(0);
     account.username = row.Text(1);
@@ -63,7 +28,7 @@ Account ReadAccount(const SqliteStatement& row) {
     account.socialId = row.Text(10);
     account.referralCode = row.Text(11);
     account.referredBy = row.Text(12);
-    account.amount = static_cast<std::int32_t>(row.Int(13));
+    account.amount = row.Int(13);
     account.currentDay = static_cast<std::int32_t>(row.Int(14));
     account.activeStatus = row.Int(15) != 0;
     account.signUpDateTime = row.Text(16);
@@ -84,47 +49,16 @@ std::string NewReferralCode() {
 
 } // namespace
 
-realtime::Expected<std::unique_ptr<AccountStore>, std::string>
-AccountStore::Open(const std::filesystem::path& file) {
+realtime::Expected<std::unique_ptr<SqliteAccountStore>, std::string>
+SqliteAccountStore::Open(std::shared_ptr<storage::Database> db) {
+    // Referral codes come from libsodium's generator.
     if (sodium_init() < 0) {
         return realtime::MakeUnexpected(std::string("libsodium cannot start"));
     }
-    auto db = SqliteDatabase::Open(file);
-    if (!db) {
-        return realtime::MakeUnexpected(db.error());
-    }
-    std::unique_ptr<AccountStore> store(new AccountStore(std::move(db.value())));
-    if (auto error = store->Migrate()) {
-        return realtime::MakeUnexpected("accounts database " + file.string() + ": " + *error);
-    }
-    return store;
+    return std::unique_ptr<SqliteAccountStore>(new SqliteAccountStore(std::move(db)));
 }
 
-std::optional<std::string> AccountStore::Migrate() {
-    const auto& steps = Migrations();
-    const std::int64_t current = db_->userVersion();
-    if (current < 0) {
-        return std::string("cannot read the schema version");
-    }
-    if (current > static_cast<std::int64_t>(steps.size())) {
-        return "schema version " + std::to_string(current) + " is newer than this server's " +
-               std::to_string(steps.size());
-    }
-    for (std::int64_t version = current; version < static_cast<std::int64_t>(steps.size());
-         ++version) {
-        // user_version changes inside the same transaction, so a failed step leaves nothing.
-        const std::string script = "BEGIN IMMEDIATE;" + steps[static_cast<std::size_t>(version)] +
-                                   "PRAGMA user_version = " + std::to_string(version + 1) +
-                                   "; COMMIT;";
-        if (auto error = db_->Execute(script)) {
-            db_->Execute("ROLLBACK;");
-            return "migration to version " + std::to_string(version + 1) + " failed: " + *error;
-        }
-    }
-    return std::nullopt;
-}
-
-realtime::Expected<Account, AccountStore::CreateError> AccountStore::Create(Account account) {
+realtime::Expected<Account, AccountStore::CreateError> SqliteAccountStore::Create(Account account) {
     const auto fail = [](CreateError::Kind kind, std::string detail) {
         return realtime::MakeUnexpected(CreateError{kind, std::move(detail)});
     };
@@ -151,7 +85,7 @@ realtime::Expected<Account, AccountStore::CreateError> AccountStore::Create(Acco
             .Bind(10, SignUpTypeName(account.signUpType))
             .Bind(12, account.referralCode)
             .Bind(13, account.referredBy)
-            .Bind(14, std::int64_t{account.amount})
+            .Bind(14, account.amount)
             .Bind(15, std::int64_t{account.currentDay})
             .Bind(16, std::int64_t{account.activeStatus ? 1 : 0})
             .Bind(17, account.signUpDateTime);
@@ -176,8 +110,9 @@ realtime::Expected<Account, AccountStore::CreateError> AccountStore::Create(Acco
     return fail(CreateError::Kind::Storage, "no free referral code");
 }
 
-std::optional<Account> AccountStore::FindOne(const std::string& where, const std::string& first,
-                                             const std::string& second) {
+std::optional<Account> SqliteAccountStore::FindOne(const std::string& where,
+                                                   const std::string& first,
+                                                   const std::string& second) {
     auto statement =
         db_->Prepare(std::string("SELECT ") + kColumns + " FROM accounts WHERE " + where);
     if (!statement) {
@@ -187,26 +122,27 @@ std::optional<Account> AccountStore::FindOne(const std::string& where, const std
     if (!second.empty()) {
         statement->Bind(2, second);
     }
-    if (statement->Next() != SqliteStatement::Step::Row) {
+    if (statement->Next() != storage::Statement::Step::Row) {
         return std::nullopt;
     }
     return ReadAccount(*statement);
 }
 
-std::optional<Account> AccountStore::FindByName(const std::string& username) {
+std::optional<Account> SqliteAccountStore::FindByName(const std::string& username) {
     return FindOne("username_key = ?1", FoldUserName(username));
 }
 
-std::optional<Account> AccountStore::FindBySocialId(SignUpType type, const std::string& socialId) {
+std::optional<Account> SqliteAccountStore::FindBySocialId(SignUpType type,
+                                                          const std::string& socialId) {
     return FindOne("sign_up_type = ?1 AND social_id = ?2", SignUpTypeName(type), socialId);
 }
 
-bool AccountStore::ReferralCodeExists(const std::string& code) {
+bool SqliteAccountStore::ReferralCodeExists(const std::string& code) {
     return FindOne("referral_code = ?1", code).has_value();
 }
 
-std::optional<std::string> AccountStore::RecordLogin(std::int64_t id, const std::string& time,
-                                                     const std::string& deviceType) {
+std::optional<std::string> SqliteAccountStore::RecordLogin(std::int64_t id, const std::string& time,
+                                                           const std::string& deviceType) {
     auto statement =
         db_->Prepare("UPDATE accounts SET last_login_time = ?1, device_type = ?2 WHERE id = ?3");
     if (!statement) {
