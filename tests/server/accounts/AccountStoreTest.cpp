@@ -1,46 +1,28 @@
 #include "server/accounts/FieldRules.h"
 #include "server/accounts/PasswordHasher.h"
 #include "server/accounts/SqliteAccountStore.h"
+#include "storage/StorageFixture.h"
 
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 namespace {
 
 using server::Chips;
 
-class AccountStoreTest : public ::testing::Test {
+class AccountStoreTest : public testing_support::StorageFixture {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/marigolds-store-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir = folder;
-        file = dir / "accounts.sqlite3";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
     // The accounts of the database at `file`, opened (and migrated) afresh.
     std::unique_ptr<server::SqliteAccountStore> OpenStore() {
-        auto database = server::storage::Database::Open(file);
-        EXPECT_TRUE(database) << database.error();
-        if (!database) {
+        db = Open(server::storage::Schema());
+        if (!db) {
             return nullptr;
         }
-        db = database.value();
         auto store = server::SqliteAccountStore::Open(db);
         EXPECT_TRUE(store) << store.error();
         return store ? std::move(store.value()) : nullptr;
     }
 
-    std::filesystem::path dir;
-    std::filesystem::path file;
     std::shared_ptr<server::storage::Database> db;
 };
 
@@ -118,9 +100,7 @@ TEST(UserDetailJson, SendsTheBalanceWithinTheThirtyTwoBitsTheClientReads) {
 // A file as the server wrote it before the storage layer: schema version 1, WAL, the accounts
 // table of that version. Frozen here on purpose: the server must keep reading such files.
 TEST_F(AccountStoreTest, AFileOfTheFirstSchemaOpensWithEveryAccount) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    const char* firstSchema = R"sql(
+    Raw(R"sql(
 PRAGMA journal_mode=WAL;
 BEGIN IMMEDIATE;
 CREATE TABLE accounts (
@@ -156,10 +136,8 @@ VALUES ('Meera', 'meera', 'Mee', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA', 'm@
         2147483647, 4, 1, '2024-01-02 03:04:05', '2024-02-03 04:05:06', '2024-03-04 05:06:07'),
        ('Ravi', 'ravi', 'Ravi', '', '', '', '', 'iOS', 'device-7', 'facebook', '1000042',
         'JKLMNPQR', 'ABCDEFGH', 0, 0, 0, '2024-05-06 07:08:09', '', '');
-)sql";
-    ASSERT_EQ(sqlite3_exec(raw, firstSchema, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(raw);
-    sqlite3_close(raw);
+)sql");
+    ASSERT_FALSE(HasFailure());
 
     auto store = OpenStore();
     ASSERT_TRUE(store);
