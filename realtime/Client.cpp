@@ -21,29 +21,9 @@ DataObject Request(MessageType type) {
     return message;
 }
 
-std::int32_t IntOr(const DataObject& object, std::string_view name, std::int32_t fallback) {
-    const auto* value = object.Find(name);
-    const auto* typed = value ? value->TryGet<std::int32_t>() : nullptr;
-    return typed ? *typed : fallback;
-}
-
-std::string StringOr(const DataObject& object, std::string_view name) {
-    const auto* value = object.Find(name);
-    const auto* typed = value ? value->TryGet<std::string>() : nullptr;
-    return typed ? *typed : std::string();
-}
-
-bool BoolOr(const DataObject& object, std::string_view name) {
-    const auto* value = object.Find(name);
-    const auto* typed = value ? value->TryGet<bool>() : nullptr;
-    return typed && *typed;
-}
-
 std::shared_ptr<const DataObject> ParamsOf(const DataObject& message) {
-    if (const auto* value = message.Find(key::params)) {
-        if (auto object = value->ObjectPtr()) {
-            return object;
-        }
+    if (const auto* params = message.TryGet<std::shared_ptr<const DataObject>>(key::params)) {
+        return *params;
     }
     return std::make_shared<const DataObject>();
 }
@@ -324,8 +304,8 @@ void Client::HandleMessage(const DataObject& message) {
         zone_ = message.GetUtfString(key::zone);
         const auto& record = message.GetDataObject(key::me);
         me_ = std::make_shared<User>(record.GetInt(key::id), record.GetUtfString(key::name), true);
-        if (const auto* vars = record.Find(key::variables); vars && vars->TryObject()) {
-            me_->ApplyVariables(*vars->TryObject());
+        if (const auto* vars = record.TryGet<DataObject>(key::variables)) {
+            me_->ApplyVariables(*vars);
         }
         users_[me_->id()] = me_;
         ClientEvent event{ClientEventType::Login};
@@ -368,10 +348,10 @@ void Client::HandleMessage(const DataObject& message) {
         ClientEvent event{eventType};
         event.errorCode = static_cast<ErrorCode>(message.GetInt(key::errorCode));
         event.message = message.GetUtfString(key::message);
-        event.groupId = StringOr(message, key::group);
+        event.groupId = message.GetOr(key::group, "");
         event.room = RoomFrom(message);
-        if (const auto* user = message.Find(key::user); user && user->TryObject()) {
-            event.user = UpsertUser(*user->TryObject());
+        if (const auto* user = message.TryGet<DataObject>(key::user)) {
+            event.user = UpsertUser(*user);
             ForgetStrangers();
         }
         Raise(event);
@@ -380,7 +360,7 @@ void Client::HandleMessage(const DataObject& message) {
     case MessageType::LogoutOk: {
         ClientEvent event{ClientEventType::Logout};
         event.zone = zone_;
-        event.message = StringOr(message, key::reason);
+        event.message = message.GetOr(key::reason, "");
         ResetModel();
         Raise(event);
         break;
@@ -395,7 +375,7 @@ void Client::HandleMessage(const DataObject& message) {
                 throw DataError("ul[]", DataKind::DataObject, element.kind());
             }
             auto user = UpsertUser(*userRecord);
-            user->SetPlayerId(room->id(), IntOr(*userRecord, key::playerId, 0));
+            user->SetPlayerId(room->id(), userRecord->GetOr(key::playerId, 0));
             room->AddUser(user);
         }
         std::erase(joined_, room);
@@ -413,7 +393,7 @@ void Client::HandleMessage(const DataObject& message) {
         }
         const auto& record = message.GetDataObject(key::user);
         auto user = UpsertUser(record);
-        user->SetPlayerId(room->id(), IntOr(record, key::playerId, 0));
+        user->SetPlayerId(room->id(), record.GetOr(key::playerId, 0));
         room->AddUser(user);
         ClientEvent event{ClientEventType::UserEnterRoom};
         event.room = room;
@@ -559,10 +539,10 @@ std::shared_ptr<Room> Client::UpsertRoom(const DataObject& record) {
     if (!room) {
         room = std::make_shared<Room>(id, record.GetUtfString(key::name));
     }
-    room->SetProperties(StringOr(record, key::group), BoolOr(record, key::isGame),
-                        BoolOr(record, key::hasPassword), IntOr(record, key::maxUsers, 0),
-                        IntOr(record, key::maxSpectators, 0), IntOr(record, key::userCount, 0),
-                        IntOr(record, key::spectatorCount, 0));
+    room->SetProperties(record.GetOr(key::group, ""), record.GetOr(key::isGame, false),
+                        record.GetOr(key::hasPassword, false), record.GetOr(key::maxUsers, 0),
+                        record.GetOr(key::maxSpectators, 0), record.GetOr(key::userCount, 0),
+                        record.GetOr(key::spectatorCount, 0));
     return room;
 }
 
@@ -572,15 +552,14 @@ std::shared_ptr<User> Client::UpsertUser(const DataObject& record) {
     if (!user) {
         user = std::make_shared<User>(id, record.GetUtfString(key::name), false);
     }
-    if (const auto* vars = record.Find(key::variables); vars && vars->TryObject()) {
-        user->ApplyVariables(*vars->TryObject());
+    if (const auto* vars = record.TryGet<DataObject>(key::variables)) {
+        user->ApplyVariables(*vars);
     }
     return user;
 }
 
 std::shared_ptr<Room> Client::RoomFrom(const DataObject& message) const {
-    const auto* value = message.Find(key::roomId);
-    const auto* id = value ? value->TryGet<std::int32_t>() : nullptr;
+    const auto* id = message.TryGet<std::int32_t>(key::roomId);
     return id ? GetRoomById(*id) : nullptr;
 }
 

@@ -123,8 +123,7 @@ void ClientConnection::OnRead(std::error_code error, std::size_t count) {
 
 // Handles what belongs to the connection itself and queues the rest; false once closed.
 bool ClientConnection::HandleMessage(DataObject message) {
-    const auto* type = message.Find(key::type);
-    const auto* typeValue = type ? type->TryGet<std::int32_t>() : nullptr;
+    const auto* typeValue = message.TryGet<std::int32_t>(key::type);
     if (!typeValue) {
         Fail("Malformed frame from the server: message without an int \"t\"");
         return false;
@@ -141,18 +140,13 @@ bool ClientConnection::HandleMessage(DataObject message) {
         Enqueue(MakeFrame(pong));
         return true;
     }
-    case MessageType::Disconnect: {
-        const auto* text = message.Find(key::message);
-        const auto* reason = text ? text->TryGet<std::string>() : nullptr;
-        serverReason_ = reason ? *reason : "no reason given";
+    case MessageType::Disconnect:
+        serverReason_ = message.GetOr(key::message, "no reason given");
         return true;
-    }
     case MessageType::HandshakeOk:
         if (state_ == State::Handshaking) {
-            if (const auto* limit = message.Find(key::silenceLimit)) {
-                if (const auto* ms = limit->TryGet<std::int32_t>(); ms && *ms > 0) {
-                    pingInterval_ = std::min(pingInterval_, std::chrono::milliseconds(*ms / 3));
-                }
+            if (const auto ms = message.GetOr(key::silenceLimit, 0); ms > 0) {
+                pingInterval_ = std::min(pingInterval_, std::chrono::milliseconds(ms / 3));
             }
             state_ = State::Ready;
             connectTimer_.cancel();
@@ -162,9 +156,7 @@ bool ClientConnection::HandleMessage(DataObject message) {
         return true;
     case MessageType::Error:
         if (state_ == State::Handshaking) {
-            const auto* text = message.Find(key::message);
-            const auto* reason = text ? text->TryGet<std::string>() : nullptr;
-            Fail("Handshake refused: " + (reason ? *reason : std::string("no reason given")));
+            Fail("Handshake refused: " + message.GetOr(key::message, "no reason given"));
             return false;
         }
         break;

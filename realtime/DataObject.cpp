@@ -159,6 +159,11 @@ const DataValue& DataObject::Get(std::string_view key) const {
     return *value;
 }
 
+std::string DataObject::GetOr(std::string_view key, std::string_view fallback) const {
+    const auto* value = TryGet<std::string>(key);
+    return value ? *value : std::string(fallback);
+}
+
 bool DataObject::IsNull(std::string_view key) const {
     const auto* value = Find(key);
     return value && value->IsNull();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,7 +24,8 @@ struct DumpOptions {
 };
 
 // String keys, in insertion order, to typed values. Putting an existing key replaces the value in
-// place. Typed getters throw DataError when the key is missing or holds another kind.
+// place. Typed getters throw DataError when the key is missing or holds another kind; TryGet and
+// GetOr read optional keys, where a missing, null or other-kind value counts as absent.
 class DataObject {
 public:
     using Entry = std::pair<std::string, DataValue>;
@@ -80,6 +82,30 @@ public:
     const DataObject& GetDataObject(std::string_view key) const;
     std::shared_ptr<const DataObject> GetDataObjectPtr(std::string_view key) const;
     const DataArray& GetDataArray(std::string_view key) const;
+
+    // The value under `key` if it is a T, else nullptr. T is a StoredType, or DataObject or
+    // DataArray for a nested value.
+    template <class T> const T* TryGet(std::string_view key) const {
+        const auto* value = Find(key);
+        if (!value) {
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<T, DataObject>) {
+            return value->TryObject();
+        } else if constexpr (std::is_same_v<T, DataArray>) {
+            return value->TryArray();
+        } else {
+            static_assert(StoredType<T>, "TryGet reads only the types a DataValue holds");
+            return value->TryGet<T>();
+        }
+    }
+    // The value under `key` if it is a T, else `fallback`.
+    template <StoredType T> T GetOr(std::string_view key, T fallback) const {
+        const auto* value = TryGet<T>(key);
+        return value ? *value : std::move(fallback);
+    }
+    // The string under `key`, else `fallback` (so that a literal can be the fallback).
+    std::string GetOr(std::string_view key, std::string_view fallback) const;
 
     // The value under `key`; throws DataError (expected kind null) when it is missing.
     const DataValue& Get(std::string_view key) const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -57,5 +58,15 @@ public:
 private:
     Variant value_;
 };
+
+namespace detail {
+template <class T, class V> struct IsAlternative : std::false_type {};
+template <class T, class... A>
+struct IsAlternative<T, std::variant<A...>> : std::bool_constant<(std::is_same_v<T, A> || ...)> {};
+} // namespace detail
+
+// One of the types a DataValue holds directly (bool, std::int32_t, std::string, ...).
+template <class T>
+concept StoredType = detail::IsAlternative<T, DataValue::Variant>::value;
 
 } // namespace realtime

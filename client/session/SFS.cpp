@@ -418,16 +418,12 @@ struct SFSHandlers {
     static void ResolvePending(std::vector<PendingExtensionRequest> matching,
                                const DataObject& params, const RoomPtr& room) {
         for (auto& request : matching) {
-            const realtime::DataValue* result = params.Find("dbResult");
-            const bool* ok = result ? result->TryGet<bool>() : nullptr;
-            if (ok == nullptr || *ok) {
+            if (params.GetOr("dbResult", true)) {
                 Call("extension success", request._sucessCallback, params, room);
                 continue;
             }
-            const realtime::DataValue* message = params.Find("message");
-            const std::string* text = message ? message->TryGet<std::string>() : nullptr;
             Call("extension failure", request._failureCallback,
-                 text ? *text : std::string("Request refused"));
+                 params.GetOr("message", "Request refused"));
         }
     }
 

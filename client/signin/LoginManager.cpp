@@ -32,20 +32,6 @@ const bool registered = [] {
     return true;
 }();
 
-// An answer missing a key, or holding another kind, reads as absent: a malformed answer is a
-// refusal with a clear message, never a crash or a loader left spinning.
-std::string TextOf(const realtime::DataObject& obj, const char* key) {
-    const auto* value = obj.Find(key);
-    const auto* text = value ? value->TryGet<std::string>() : nullptr;
-    return text ? *text : std::string();
-}
-
-bool FlagOf(const realtime::DataObject& obj, const char* key) {
-    const auto* value = obj.Find(key);
-    const auto* flag = value ? value->TryGet<bool>() : nullptr;
-    return flag && *flag;
-}
-
 } // namespace
 
 void LoginManager::OnEnable() {
@@ -80,17 +66,19 @@ void LoginManager::OnExtensionRecieved(const std::string& cmd, const realtime::D
     HandleLoginResponse(obj);
 }
 
+// A key missing or of another kind reads as absent: a malformed answer becomes a refusal with a
+// clear message, never a crash or a loader left spinning.
 void LoginManager::HandleLoginResponse(const realtime::DataObject& obj) {
-    LoadLoginData::userdata = TextOf(obj, "ud");
-    LoadLoginData::message = TextOf(obj, "m");
-    LoadLoginData::status = FlagOf(obj, "s");
+    LoadLoginData::userdata = obj.GetOr("ud", "");
+    LoadLoginData::message = obj.GetOr("m", "");
+    LoadLoginData::status = obj.GetOr("s", false);
     if (!obj.ContainsKey("s") && LoadLoginData::message.empty())
         LoadLoginData::message = "The server sent an answer that could not be read";
     if (LoadLoginData::status) {
         SignUpDataHandle.Invoke();
         return;
     }
-    const bool outdated = FlagOf(obj, "v");
+    const bool outdated = obj.GetOr("v", false);
     // A social account the server does not know yet is registered instead: the login
     // controller's handler sends the social sign-up. Its refusal ends with the warning box.
     if (command_ == "l" && Login::isFacebookLogin && !outdated) {

@@ -89,3 +89,38 @@ TEST(DataArray, TypedElementsAndErrorsNameTheIndex) {
         EXPECT_EQ(error.key(), "[5]");
     }
 }
+
+TEST(DataObject, OptionalGettersTreatMissingNullAndOtherKindsAsAbsent) {
+    DataObject inner;
+    inner.PutInt("k", 1);
+    DataArray list;
+    list.AddInt(1);
+    list.AddInt(2);
+    DataObject object;
+    object.PutInt("n", 7);
+    object.PutLong("l", 5);
+    object.PutUtfString("s", "x");
+    object.PutNull("z");
+    object.PutDataObject("o", inner);
+    object.PutDataArray("a", list);
+
+    const std::vector<std::pair<std::string, std::int32_t>> ints = {
+        {"n", 7}, {"missing", -1}, {"z", -1}, {"s", -1}, {"l", -1}};
+    for (const auto& [key, expected] : ints) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(object.GetOr(key, -1), expected);
+        EXPECT_EQ(object.TryGet<std::int32_t>(key) != nullptr, expected != -1);
+    }
+    EXPECT_EQ(object.GetOr<std::int64_t>("l", 0), 5);
+    EXPECT_EQ(object.GetOr("s", "none"), "x");
+    EXPECT_EQ(object.GetOr("n", "none"), "none");
+    EXPECT_EQ(object.GetOr("z", std::string("none")), "none");
+    EXPECT_FALSE(object.GetOr("missing", false));
+
+    ASSERT_NE(object.TryGet<DataObject>("o"), nullptr);
+    EXPECT_EQ(object.TryGet<DataObject>("o")->GetInt("k"), 1);
+    EXPECT_EQ(object.TryGet<DataObject>("a"), nullptr);
+    ASSERT_NE(object.TryGet<DataArray>("a"), nullptr);
+    EXPECT_EQ(object.TryGet<DataArray>("a")->size(), 2u);
+    EXPECT_EQ(object.TryGet<DataArray>("o"), nullptr);
+}
