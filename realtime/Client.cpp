@@ -11,6 +11,7 @@
 #include "realtime/User.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace realtime {
 namespace {
@@ -231,9 +232,26 @@ void Client::Raise(const ClientEvent& event) {
         }
     }
     for (const auto& entry : snapshot) {
-        if (!entry->removed) {
-            entry->listener(event);
+        if (entry->removed) {
+            continue;
         }
+        // A listener's fault stays with it: the others and the rest of the batch still run, and
+        // the connection, which did nothing wrong, is kept.
+        try {
+            entry->listener(event);
+        } catch (const std::exception& error) {
+            Log("a listener of " + Describe(event) + " threw: " + error.what());
+        } catch (...) {
+            Log("a listener of " + Describe(event) + " threw an exception of unknown type");
+        }
+    }
+}
+
+void Client::Log(const std::string& line) const {
+    if (options_.log) {
+        options_.log(line);
+    } else {
+        std::cerr << "realtime client: " << line << std::endl;
     }
 }
 
@@ -284,6 +302,7 @@ void Client::ProcessEvents() {
             }
             break;
         case Incoming::Kind::Message:
+            // Only the model update can throw here: Raise keeps what listeners throw.
             try {
                 HandleMessage(item.message);
             } catch (const DataError& error) {

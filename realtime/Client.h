@@ -65,7 +65,9 @@ public:
     void SendPublicMessage(const std::string& text, const Room* room,
                            const DataObject* params = nullptr);
 
-    // Applies what arrived and raises its events, in arrival order, with no lock held.
+    // Applies what arrived and raises its events, in arrival order, with no lock held. A message
+    // the model cannot read loses the connection; a listener that throws is logged, and the other
+    // listeners and the rest of the batch still run. Nothing is thrown to the caller.
     void ProcessEvents();
     // Blocks until something has arrived or the time is up (for tests and tools, not frames).
     bool WaitForEvents(std::chrono::milliseconds timeout);
@@ -99,7 +101,9 @@ private:
 
     void Send(DataObject message);
     void QueueLocal(std::string reason, bool connectionLost);
+    // Calls the listeners of the event's type; what one throws is logged and goes no further.
     void Raise(const ClientEvent& event);
+    void Log(const std::string& line) const;
     void HandleMessage(const DataObject& message);
     void DropConnection(std::string reason);
     void ResetModel();

@@ -38,6 +38,9 @@ enum class ClientEventType {
     Error, // errorCode, message: a request the server refused with no typed answer
 };
 
+// The enumerator's name ("ExtensionResponse").
+const char* EventTypeName(ClientEventType type);
+
 // One event of the client, raised by ProcessEvents. Fields not listed for a type are empty.
 struct ClientEvent {
     explicit ClientEvent(ClientEventType eventType) : type(eventType) {}
@@ -55,5 +58,9 @@ struct ClientEvent {
     std::string groupId;
     std::int32_t playerId = 0;
 };
+
+// The event's type with what identifies it (command, room, group) for a log line; no params, as
+// they may hold secrets.
+std::string Describe(const ClientEvent& event);
 
 } // namespace realtime

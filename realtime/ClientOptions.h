@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace realtime {
 
@@ -27,6 +28,8 @@ struct ClientOptions {
     TlsClientSettings tls;
     // Makes the byte stream for a connection; null: TLS or plain TCP as `tls` says.
     std::function<std::unique_ptr<Stream>(const asio::any_io_executor&)> streamFactory;
+    // Where the client's log lines go (a listener that threw, for one); null: standard error.
+    std::function<void(std::string_view line)> log;
 };
 
 } // namespace realtime

@@ -132,7 +132,10 @@ std::string SecondWord(const std::string& message) {
 
 realtime::Client& SFS::sfs() {
     if (!client) {
-        client = std::make_unique<realtime::Client>(clientOptions);
+        auto options = clientOptions;
+        if (!options.log)
+            options.log = &engine::Debug::LogError;
+        client = std::make_unique<realtime::Client>(std::move(options));
         SFS* host = SFSObj.get();
         if (!IsGone(host) && host->isActiveAndEnabled()) {
             host->listenersAssigned = false;

@@ -258,6 +258,51 @@ TEST_F(ClientTest, ExtensionRequestsReachHandlersPerRoomGroupAndZone) {
     EXPECT_EQ(failed->errorCode, realtime::ErrorCode::ExtensionFailed);
 }
 
+TEST_F(ClientTest, AThrowingListenerIsLoggedAndTheConnectionTheBatchAndOtherListenersGoOn) {
+    struct Case {
+        std::string name;
+        std::function<void(const realtime::ClientEvent&)> listener;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"reads a missing key", [](const realtime::ClientEvent& e) { e.params->GetInt("missing"); },
+         "key \"missing\": expected int but the key is missing"},
+        {"throws a runtime error",
+         [](const realtime::ClientEvent&) { throw std::runtime_error("listener broke"); },
+         "listener broke"},
+        {"throws something else", [](const realtime::ClientEvent&) { throw 42; },
+         "an exception of unknown type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture clientLog;
+        realtime::ClientOptions options;
+        options.log = clientLog.Sink();
+        Probe bob(options);
+        ASSERT_TRUE(bob.Connect(port) && bob.Login("cardroomZone", "bob"));
+        std::vector<std::string> heardAfter;
+        bob.client.AddEventListener(ClientEventType::ExtensionResponse, c.listener);
+        bob.client.AddEventListener(
+            ClientEventType::ExtensionResponse,
+            [&](const realtime::ClientEvent& e) { heardAfter.push_back(e.command); });
+        server->Run([](server::World& world) {
+            const auto user = world.FindUser("bob");
+            world.SendExtensionResponse("first", DataObject{}, user, nullptr);
+            world.SendExtensionResponse("second", DataObject{}, user, nullptr);
+        });
+        ASSERT_TRUE(bob.Next(ClientEventType::ExtensionResponse));
+        ASSERT_TRUE(bob.Next(ClientEventType::ExtensionResponse));
+        EXPECT_EQ(heardAfter, (std::vector<std::string>{"first", "second"}));
+        EXPECT_FALSE(bob.Received(ClientEventType::ConnectionLost, 0ms));
+        EXPECT_TRUE(bob.client.isConnected());
+        EXPECT_TRUE(bob.client.isLoggedIn());
+        EXPECT_TRUE(clientLog.WaitFor("a listener of ExtensionResponse \"first\" threw", 0ms));
+        EXPECT_TRUE(clientLog.WaitFor(c.logged, 0ms));
+        bob.client.Disconnect();
+        ASSERT_TRUE(bob.Next(ClientEventType::ConnectionLost));
+    }
+}
+
 TEST_F(ClientTest, GroupSubscriptionListsAddsAndRemovesRooms) {
     Probe alice;
     ASSERT_TRUE(alice.Connect(port) && alice.Login("cardroomZone", "alice"));
