@@ -47,8 +47,8 @@ void BuildWidgets() {
         const int kind = i % 50;
         if (kind < 20) {
             SceneBuilder::Label(canvas, "Label",
-                                i % 4 ? "P " + std::to_string(i) : "<color=#ffcc00>9</color>k", 14,
-                                engine::Color::white(), at, size);
+                                i % 4 ? "P " + std::to_string(i) : "<color=#ffcc00>9</color>k",
+                                {.fontSize = 14}, at, size);
         } else if (kind < 30) {
             auto* image =
                 SceneBuilder::Image(canvas, "Image", i % 3 ? "card_14_2" : "chip_100", at, size);

@@ -1,7 +1,9 @@
 #include "client/scenes/LobbyPlaceholderScene.h"
 
-#include "client/scenes/LoginScene.h"
+#include "client/scenes/Overlays.h"
+#include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/scenes/login/LoginScene.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/LocalizedText.h"
 #include "client/services/Screenshot.h"
@@ -9,6 +11,7 @@
 #include "client/session/MyInfo.h"
 #include "client/session/NetworkStrengthIndicator.h"
 #include "client/session/SFS.h"
+#include "client/ui/ClickAction.h"
 #include "engine/core/SceneManager.h"
 #include "engine/social/SocialSDK.h"
 #include "engine/ui/Button.h"
@@ -22,6 +25,7 @@ namespace {
 // its levels in place.
 void BuildConnectionHealth(engine::GameObject* canvas) {
     using B = SceneBuilder;
+    using P = Palette;
     engine::GameObject* signal = B::Panel(canvas, "Signal", {580, 320}, {90, 44});
     signal->SetActive(false);
     for (int level = 0; level < 4; ++level) {
@@ -30,7 +34,7 @@ void BuildConnectionHealth(engine::GameObject* canvas) {
         for (int bar = 0; bar < 4 - level; ++bar)
             B::Image(bars, "Bar" + std::to_string(bar), "",
                      {-30.0f + 20.0f * bar, -14.0f + 7.0f * bar}, {14, 14.0f + 14.0f * bar},
-                     B::Hex(0xF5F0E6));
+                     P::kPaper);
     }
     signal->AddComponent<NetworkStrengthIndicator>()->indicatorsParent = signal;
     signal->SetActive(true);
@@ -38,27 +42,22 @@ void BuildConnectionHealth(engine::GameObject* canvas) {
     engine::GameObject* popup = B::Panel(canvas, "RetryPopup", {0, 0}, {600, 280});
     popup->SetActive(false);
     B::Background(popup, B::Hex(0x1B1B1B, 0.94f));
-    B::Label(popup, "Message", "Connection lost", 34, B::Hex(0xF5F0E6), {0, 60}, {560, 80},
-             engine::FontStyle::Bold);
+    B::Label(popup, "Message", "Connection lost",
+             {.fontSize = 34, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold}, {0, 60},
+             {560, 80});
     auto* retry = canvas->AddComponent<ConnectionRetry>();
     retry->retryPopup = popup;
     const engine::Ref<ConnectionRetry> owner(retry);
-    engine::Button* again =
-        B::Button(popup, "RetryButton", "Retry", {-130, -70}, {220, 60}, B::Hex(0x2E7D32));
-    auto* onRetry = again->gameObject()->AddComponent<ClickAction>();
-    onRetry->button = again;
-    onRetry->action = [owner] {
-        if (owner)
-            owner->OnRetryClick();
-    };
-    engine::Button* quit =
-        B::Button(popup, "QuitButton", "Quit", {130, -70}, {220, 60}, B::Hex(0xC8102E));
-    auto* onQuit = quit->gameObject()->AddComponent<ClickAction>();
-    onQuit->button = quit;
-    onQuit->action = [owner] {
-        if (owner)
-            owner->onQuit();
-    };
+    ClickAction::Attach(B::Button(popup, "RetryButton", "Retry", {-130, -70}, {220, 60}, P::kGreen),
+                        [owner] {
+                            if (owner)
+                                owner->OnRetryClick();
+                        });
+    ClickAction::Attach(B::Button(popup, "QuitButton", "Quit", {130, -70}, {220, 60}, P::kRed),
+                        [owner] {
+                            if (owner)
+                                owner->onQuit();
+                        });
 }
 
 } // namespace
@@ -73,38 +72,40 @@ void LobbyPlaceholderScene::SignOut() {
 
 void LobbyPlaceholderScene::Build() {
     using B = SceneBuilder;
+    using P = Palette;
     AudioPlayer::Build();
     engine::GameObject* canvas = B::Canvas("Canvas");
     B::Background(canvas, B::Hex(0x12324A));
     engine::GameObject* panel = B::Panel(canvas, "Panel", {0, 20}, {760, 460});
-    B::Background(panel, B::Hex(0xF5F0E6));
-    B::Label(panel, "Title", "Lobby", 60, B::Hex(0xC8102E), {0, 170}, {700, 80},
-             engine::FontStyle::Bold);
+    B::Background(panel, P::kPaper);
+    B::Label(panel, "Title", "Lobby",
+             {.fontSize = 60, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {0, 170},
+             {700, 80});
     B::Label(panel, "Message",
              "The lobby of <color=#D9520B><b>Marigolds</b></color> is not built yet.\n"
              "This placeholder stands in for it.",
-             24, B::Hex(0x2B2B2B), {0, 95}, {700, 70});
+             {.colour = P::kInk}, {0, 95}, {700, 70});
     B::Image(panel, "Avatar", "avatar_0", {-230, -20}, {110, 110});
-    B::Label(panel, "Name", MyInfo::username, 34, B::Hex(0x2B2B2B), {60, 5}, {460, 50},
-             engine::FontStyle::Bold)
-        ->alignment = engine::TextAnchor::MiddleLeft;
-    B::Label(panel, "Balance", "Chips: " + std::to_string(MyInfo::myBalance), 28, B::Hex(0x2E7D32),
-             {60, -45}, {460, 44})
-        ->alignment = engine::TextAnchor::MiddleLeft;
+    constexpr auto kLeft = engine::TextAnchor::MiddleLeft;
+    B::Label(panel, "Name", MyInfo::username,
+             {.fontSize = 34,
+              .colour = P::kInk,
+              .fontStyle = engine::FontStyle::Bold,
+              .alignment = kLeft},
+             {60, 5}, {460, 50});
+    B::Label(panel, "Balance", "Chips: " + std::to_string(MyInfo::myBalance),
+             {.fontSize = 28, .colour = P::kGreen, .alignment = kLeft}, {60, -45}, {460, 44});
     engine::Button* signOut =
-        B::Button(panel, "SignOutButton", "Sign out", {0, -170}, {300, 60}, B::Hex(0xC8102E));
-    auto* action = signOut->gameObject()->AddComponent<ClickAction>();
-    action->button = signOut;
-    action->action = &SignOut;
+        B::Button(panel, "SignOutButton", "Sign out", {0, -170}, {300, 60}, P::kRed);
+    ClickAction::Attach(signOut, &SignOut);
     LocalizedText::Attach(signOut->gameObject(), "lobby_logout");
     LocalizedText::Attach(panel->FindChild("Title"), "lobby_title");
-    engine::Button* shot = B::Button(panel, "ScreenshotButton", "Screenshot", {260, -170},
-                                     {180, 60}, B::Hex(0x5A5A5A));
-    auto* take = shot->gameObject()->AddComponent<ClickAction>();
-    take->button = shot;
-    take->action = &Screenshot::Take;
+    engine::Button* shot =
+        B::Button(panel, "ScreenshotButton", "Screenshot", {260, -170}, {180, 60}, P::kGrey);
+    ClickAction::Attach(shot, &Screenshot::Take);
     LocalizedText::Attach(shot->gameObject(), "screenshot");
     BuildConnectionHealth(canvas);
+    Overlays::Build();
 }
 
 } // namespace client

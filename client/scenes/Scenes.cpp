@@ -1,8 +1,8 @@
 #include "client/scenes/Scenes.h"
 
 #include "client/scenes/LobbyPlaceholderScene.h"
-#include "client/scenes/LoginScene.h"
 #include "client/scenes/SplashScene.h"
+#include "client/scenes/login/LoginScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace client {

@@ -1,5 +1,6 @@
 #include "client/scenes/SplashScene.h"
 
+#include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/services/Localization.h"
 #include "client/services/LocalizedText.h"
@@ -10,12 +11,13 @@ namespace client {
 void SplashScene::Build() {
     using B = SceneBuilder;
     engine::GameObject* canvas = B::Canvas("Canvas");
-    B::Background(canvas, B::Hex(0x0B3D2E));
+    B::Background(canvas, Palette::kFelt);
     B::Image(canvas, "Logo", "logo", {0, 70}, {260, 260});
-    B::Label(canvas, "Title", "Marigolds", 72, B::Hex(0xFBA92B), {0, -110}, {800, 90},
-             engine::FontStyle::Bold);
-    B::Label(canvas, "Tagline", "Teen Patti \u00B7 Rummy \u00B7 Clubs", 26, B::Hex(0xE8E0C8),
-             {0, -175}, {800, 40});
+    B::Label(canvas, "Title", "Marigolds",
+             {.fontSize = 72, .colour = Palette::kGold, .fontStyle = engine::FontStyle::Bold},
+             {0, -110}, {800, 90});
+    B::Label(canvas, "Tagline", "Teen Patti \u00B7 Rummy \u00B7 Clubs",
+             {.fontSize = 26, .colour = B::Hex(0xE8E0C8)}, {0, -175}, {800, 40});
     engine::GameObject::Create("SplashScreen")->AddComponent<SplashScreen>();
     // The language manager lives from here on, across every scene.
     engine::GameObject::Create("Localization")->AddComponent<Localization>();

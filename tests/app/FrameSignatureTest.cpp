@@ -19,8 +19,7 @@ protected:
     void SetUp() override {
         engine::GameObject* canvas = SceneBuilder::Canvas("Canvas");
         image_ = SceneBuilder::Image(canvas, "Image", "card_back", {0, 0}, {100, 140});
-        label_ = SceneBuilder::Label(canvas, "Label", "Pot 500", 24, engine::Color::white(),
-                                     {0, 100}, {300, 40});
+        label_ = SceneBuilder::Label(canvas, "Label", "Pot 500", {}, {0, 100}, {300, 40});
         toggle_ = SceneBuilder::Panel(canvas, "Toggle", {0, -100}, {200, 40})
                       ->AddComponent<engine::Toggle>();
         field_ = SceneBuilder::Panel(canvas, "Field", {0, -200}, {300, 50})
