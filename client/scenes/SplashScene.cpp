@@ -1,5 +1,6 @@
 #include "client/scenes/SplashScene.h"
 
+#include "client/scenes/Overlays.h"
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/services/Localization.h"
@@ -22,6 +23,7 @@ void SplashScene::Build() {
     // The language manager lives from here on, across every scene.
     engine::GameObject::Create("Localization")->AddComponent<Localization>();
     LocalizedText::Attach(canvas->FindChild("Tagline"), "splash_tagline");
+    Overlays::Build();
 }
 
 } // namespace client
