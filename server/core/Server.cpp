@@ -13,7 +13,7 @@ namespace server {
 
 Server::Server(ServerConfig config)
     : config_(std::move(config)), logic_(asio::make_strand(io_)), acceptor_(logic_),
-      world_(std::make_unique<World>(config_)) {}
+      world_(std::make_unique<World>(config_, logic_)) {}
 
 Server::~Server() {
     Stop();
@@ -220,6 +220,8 @@ void Server::Stop() {
     }
     threads_.clear();
     onAllClosed_ = nullptr;
+    // No thread runs now: what was pending never fires, even if the server starts again.
+    world_->timers().CancelAll();
     running_ = false;
 }
 

@@ -32,7 +32,8 @@ public:
     void MarkAuthenticated() { authenticated_ = true; }
 
     const realtime::DataObject& variables() const { return variables_; }
-    realtime::DataObject& mutableVariables() { return variables_; }
+    // The whole set, already checked (World::SetUserVariables checks and applies changes).
+    void ReplaceVariables(realtime::DataObject variables) { variables_ = std::move(variables); }
 
     // Joined rooms, in join order.
     const std::vector<std::shared_ptr<Room>>& rooms() const { return rooms_; }

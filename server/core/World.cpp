@@ -1,12 +1,12 @@
-// Sections: set-up and helpers, rooms and users, answers, sign-in, connections, request
-// handlers.
+// Sections: set-up and helpers, rooms and users, logins, answers, sign-in, connections.
 #include "server/core/World.h"
 
 #include "realtime/Codec.h"
 #include "realtime/DataArray.h"
-#include "realtime/DataError.h"
+#include "server/core/Extension.h"
 #include "server/core/Room.h"
 #include "server/core/User.h"
+#include "server/core/UserVariables.h"
 #include "server/core/Zone.h"
 
 #include <algorithm>
@@ -22,8 +22,6 @@ using realtime::ErrorCode;
 using realtime::MessageType;
 
 constexpr std::size_t kMaxUserNameBytes = 64;
-constexpr std::size_t kMaxVariableNameBytes = 64;
-constexpr std::size_t kMaxVariables = 100;
 
 DataObject Message(MessageType type) {
     DataObject message;
@@ -57,16 +55,23 @@ std::optional<std::string> CheckUserName(const std::string& name) {
     return std::nullopt;
 }
 
-const std::string* OptionalString(const DataObject& message, std::string_view name) {
-    const auto* value = message.Find(name);
-    return value ? value->TryGet<std::string>() : nullptr;
+DataObject ExtensionMessage(const std::string& command, const DataObject& params,
+                            const Room* room) {
+    DataObject message = Message(MessageType::ExtensionResponse);
+    message.PutUtfString(key::command, command);
+    message.PutDataObject(key::params, params);
+    if (room) {
+        message.PutInt(key::roomId, room->id());
+    }
+    return message;
 }
 
 } // namespace
 
 // ---- set-up and helpers ----
 
-World::World(const ServerConfig& config) : config_(config) {
+World::World(const ServerConfig& config, asio::any_io_executor logicStrand)
+    : config_(config), timers_(std::move(logicStrand)) {
     for (const auto& zoneConfig : config.zones) {
         zones_.emplace(zoneConfig.name, std::make_unique<Zone>(zoneConfig.name));
         for (const auto& room : zoneConfig.rooms) {
@@ -115,22 +120,14 @@ void World::SendFrame(const std::shared_ptr<User>& to, const Connection::Frame& 
     }
 }
 
-void World::SendError(const std::shared_ptr<Connection>& to, MessageType answerType, ErrorCode code,
-                      const std::string& text, std::optional<MessageType> requestType,
-                      const DataObject* extra) {
-    DataObject error = Message(answerType);
-    error.PutInt(key::errorCode, static_cast<std::int32_t>(code));
-    error.PutUtfString(key::message, text);
-    if (requestType) {
-        error.PutInt(key::requestType, static_cast<std::int32_t>(*requestType));
-    }
-    if (extra) {
-        for (const auto& [name, value] : *extra) {
-            error.Put(name, value);
+void World::Notify(const std::vector<std::shared_ptr<Extension>>& extensions, const char* notice,
+                   const std::function<void(Extension&)>& call) {
+    for (const auto& extension : extensions) {
+        try {
+            call(*extension);
+        } catch (const std::exception& error) {
+            Log(std::string("extension notice ") + notice + " failed: " + error.what());
         }
-    }
-    if (auto frame = Encode(error)) {
-        to->Send(frame);
     }
 }
 
@@ -174,10 +171,10 @@ void World::RemoveRoom(const std::shared_ptr<Room>& room) {
     removed.PutInt(key::roomId, room->id());
     auto frame = Encode(removed);
     std::set<std::int32_t> told;
-    for (const auto& user : room->users()) {
+    const auto users = room->users();
+    for (const auto& user : users) {
         told.insert(user->id());
         SendFrame(user, frame);
-        user->RemoveRoom(*room);
     }
     if (zone) {
         for (const auto& [id, user] : zone->users()) {
@@ -187,11 +184,23 @@ void World::RemoveRoom(const std::shared_ptr<Room>& room) {
         }
         zone->RemoveRoom(room->id());
     }
+    const auto listeners = extensions_.ForRoom(*room);
+    for (const auto& user : users) {
+        room->Remove(*user);
+        user->RemoveRoom(*room);
+        Notify(listeners, "OnUserLeftRoom",
+               [&](Extension& extension) { extension.OnUserLeftRoom(*this, user, room); });
+    }
 }
 
 std::shared_ptr<Room> World::FindRoom(const std::string& zoneName, const std::string& name) const {
     Zone* zone = FindZone(zoneName);
     return zone ? zone->FindRoom(name) : nullptr;
+}
+
+std::shared_ptr<Room> World::FindRoom(const std::string& zoneName, std::int32_t id) const {
+    Zone* zone = FindZone(zoneName);
+    return zone ? zone->FindRoom(id) : nullptr;
 }
 
 std::shared_ptr<User> World::FindUser(const std::string& name) const {
@@ -226,10 +235,19 @@ std::optional<World::Refusal> World::JoinRoom(const std::shared_ptr<User>& user,
         return Refusal{ErrorCode::RoomFull, "Room " + name + " is full"};
     }
     room->Add(user, playerId);
-    user->AddRoom(room);
     DataObject joined = Message(MessageType::JoinRoomOk);
     joined.PutDataObject(key::room, room->Record(true));
-    SendFrame(user, Encode(joined));
+    auto answer = Connection::MakeFrame(joined, config_.maxFrameBytes);
+    if (!answer) {
+        room->Remove(*user);
+        Log("join of " + user->name() + " to room " + name +
+            " refused: the user list is larger than the frame limit of " +
+            std::to_string(config_.maxFrameBytes) + " bytes");
+        return Refusal{ErrorCode::RoomFull,
+                       "Room " + name + " has too many users to list within the frame limit"};
+    }
+    user->AddRoom(room);
+    SendFrame(user, answer);
     DataObject enter = Message(MessageType::UserEnterRoom);
     enter.PutInt(key::roomId, room->id());
     enter.PutDataObject(key::user, user->Record(room.get()));
@@ -239,6 +257,8 @@ std::optional<World::Refusal> World::JoinRoom(const std::shared_ptr<User>& user,
             SendFrame(member, frame);
         }
     }
+    Notify(extensions_.ForRoom(*room), "OnUserJoinedRoom",
+           [&](Extension& extension) { extension.OnUserJoinedRoom(*this, user, room); });
     return std::nullopt;
 }
 
@@ -255,6 +275,8 @@ void World::LeaveRoom(const std::shared_ptr<User>& user, const std::shared_ptr<R
     }
     room->Remove(*user);
     user->RemoveRoom(*room);
+    Notify(extensions_.ForRoom(*room), "OnUserLeftRoom",
+           [&](Extension& extension) { extension.OnUserLeftRoom(*this, user, room); });
     if (room->settings().autoRemove && room->users().empty()) {
         RemoveRoom(room);
     }
@@ -304,26 +326,11 @@ std::optional<World::Refusal> World::PlayerToSpectator(const std::shared_ptr<Use
 
 std::optional<std::string> World::SetUserVariables(const std::shared_ptr<User>& user,
                                                    const DataObject& variables) {
-    std::size_t added = 0;
-    for (const auto& [name, value] : variables) {
-        if (name.empty() || name.size() > kMaxVariableNameBytes) {
-            return "A user variable name must have 1 to " + std::to_string(kMaxVariableNameBytes) +
-                   " bytes";
-        }
-        if (!value.IsNull() && !user->variables().ContainsKey(name)) {
-            ++added;
-        }
+    auto result = ApplyUserVariables(user->variables(), variables);
+    if (!result) {
+        return result.error();
     }
-    if (user->variables().size() + added > kMaxVariables) {
-        return "A user may have at most " + std::to_string(kMaxVariables) + " variables";
-    }
-    for (const auto& [name, value] : variables) {
-        if (value.IsNull()) {
-            user->mutableVariables().Remove(name);
-        } else {
-            user->mutableVariables().Put(name, value);
-        }
-    }
+    user->ReplaceVariables(std::move(result.value()));
     DataObject update = Message(MessageType::UserVariablesUpdate);
     update.PutInt(key::userId, user->id());
     update.PutDataObject(key::variables, variables);
@@ -340,6 +347,164 @@ std::optional<std::string> World::SetUserVariables(const std::shared_ptr<User>& 
     return std::nullopt;
 }
 
+std::optional<World::Refusal> World::SubscribeRoomGroup(const std::shared_ptr<User>& user,
+                                                        const std::string& group) {
+    if (!user->groups().insert(group).second) {
+        return Refusal{ErrorCode::AlreadySubscribed, "Already subscribed to group " + group};
+    }
+    realtime::DataArray list;
+    for (const auto& [id, room] : FindZone(user->zone())->rooms()) {
+        if (room->group() == group) {
+            list.AddDataObject(room->Record(false));
+        }
+    }
+    DataObject ok = Message(MessageType::SubscribeRoomGroupOk);
+    ok.PutUtfString(key::group, group);
+    ok.PutDataArray(key::roomList, std::move(list));
+    SendFrame(user, Encode(ok));
+    return std::nullopt;
+}
+
+std::optional<World::Refusal> World::UnsubscribeRoomGroup(const std::shared_ptr<User>& user,
+                                                          const std::string& group) {
+    if (!user->groups().erase(group)) {
+        return Refusal{ErrorCode::NotSubscribed, "Not subscribed to group " + group};
+    }
+    DataObject ok = Message(MessageType::UnsubscribeRoomGroupOk);
+    ok.PutUtfString(key::group, group);
+    SendFrame(user, Encode(ok));
+    return std::nullopt;
+}
+
+void World::SendPublicMessage(const std::shared_ptr<User>& from, const Room& room,
+                              const std::string& text, const realtime::DataValue* params) {
+    DataObject out = Message(MessageType::PublicMessage);
+    out.PutInt(key::roomId, room.id());
+    DataObject sender;
+    sender.PutInt(key::id, from->id());
+    sender.PutUtfString(key::name, from->name());
+    out.PutDataObject(key::user, std::move(sender));
+    out.PutUtfString(key::message, text);
+    if (params) {
+        out.Put(key::params, *params);
+    }
+    SendToRoom(room, Encode(out));
+}
+
+// ---- logins ----
+
+realtime::Expected<std::shared_ptr<User>, World::Refusal>
+World::LogIn(const std::shared_ptr<Connection>& connection, const std::string& zoneName,
+             const std::string& name) {
+    auto it = sessions_.find(connection->id());
+    if (it == sessions_.end()) {
+        return realtime::MakeUnexpected(Refusal{ErrorCode::NotLoggedIn, "Not connected"});
+    }
+    Session& session = it->second;
+    if (session.user) {
+        return realtime::MakeUnexpected(
+            Refusal{ErrorCode::AlreadyLoggedIn, "Already logged in as " + session.user->name() +
+                                                    " in zone " + session.user->zone()});
+    }
+    Zone* zone = FindZone(zoneName);
+    if (!zone) {
+        return realtime::MakeUnexpected(
+            Refusal{ErrorCode::UnknownZone, "Zone " + zoneName + " does not exist"});
+    }
+    if (auto problem = CheckUserName(name)) {
+        return realtime::MakeUnexpected(
+            Refusal{ErrorCode::BadUserName, "Invalid user name: " + *problem});
+    }
+    // Only a connection that proved the name may take it from the one holding it; anyone else
+    // gets a guest name, so typing another player's name cannot log him out.
+    std::string loginName = name;
+    const bool proven = !session.provenName.empty() && session.provenName == Fold(name);
+    if (auto held = usersByName_.find(Fold(name)); held != usersByName_.end()) {
+        if (proven) {
+            if (Session* older = SessionOf(*held->second)) {
+                Log("user " + name + " logged in again: the older login is logged out");
+                EndLogin(*older, "Logged in from another connection", LoginEnd::LoggedOut);
+            }
+        } else {
+            loginName = GuestName(name);
+            Log("connection " + std::to_string(connection->id()) + ": " + name +
+                " is logged in elsewhere; this login gets the guest name " + loginName);
+        }
+    }
+    auto user = std::make_shared<User>(nextUserId_++, loginName, zoneName, connection);
+    if (proven) {
+        user->MarkAuthenticated();
+    }
+    zone->AddUser(user);
+    usersByName_[Fold(loginName)] = user;
+    session.user = user;
+    DataObject ok = Message(MessageType::LoginOk);
+    ok.PutUtfString(key::zone, zoneName);
+    ok.PutDataObject(key::me, user->Record(nullptr));
+    SendFrame(user, Encode(ok));
+    return user;
+}
+
+// The typed name, shortened to fit, then "#" and a number: nobody holds it, and the "#" (which
+// no account name has) marks it as a guest's.
+std::string World::GuestName(const std::string& name) {
+    while (true) {
+        std::string suffix = "#";
+        suffix += std::to_string(nextGuestNumber_++);
+        std::size_t keep = std::min(name.size(), kMaxUserNameBytes - suffix.size());
+        while (keep > 0 && keep < name.size() &&
+               (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        std::string guest = name.substr(0, keep) + suffix;
+        if (!usersByName_.contains(Fold(guest))) {
+            return guest;
+        }
+    }
+}
+
+World::Session* World::SessionOf(const User& user) {
+    if (!user.connection()) {
+        return nullptr;
+    }
+    auto it = sessions_.find(user.connection()->id());
+    return it != sessions_.end() && it->second.user.get() == &user ? &it->second : nullptr;
+}
+
+void World::LogOut(const std::shared_ptr<User>& user, const std::string& reason) {
+    if (Session* session = user ? SessionOf(*user) : nullptr) {
+        EndLogin(*session, reason, LoginEnd::LoggedOut);
+    }
+}
+
+void World::EndLogin(Session& session, const std::string& reason, LoginEnd end) {
+    auto user = session.user;
+    const auto rooms = user->rooms();
+    for (const auto& room : rooms) {
+        LeaveRoom(user, room);
+    }
+    if (Zone* zone = FindZone(user->zone())) {
+        zone->RemoveUser(user->id());
+    }
+    if (auto it = usersByName_.find(Fold(user->name()));
+        it != usersByName_.end() && it->second == user) {
+        usersByName_.erase(it);
+    }
+    session.user.reset();
+    const auto listeners = extensions_.ForZone(user->zone());
+    if (end == LoginEnd::Disconnected) {
+        Notify(listeners, "OnUserDisconnected",
+               [&](Extension& extension) { extension.OnUserDisconnected(*this, user); });
+        return;
+    }
+    DataObject done = Message(MessageType::LogoutOk);
+    done.PutUtfString(key::zone, user->zone());
+    done.PutUtfString(key::reason, reason);
+    SendMessage(session.connection, done);
+    Notify(listeners, "OnUserLoggedOut",
+           [&](Extension& extension) { extension.OnUserLoggedOut(*this, user); });
+}
+
 // ---- answers ----
 
 void World::SendToRoom(const Room& room, const Connection::Frame& frame) {
@@ -347,19 +512,6 @@ void World::SendToRoom(const Room& room, const Connection::Frame& frame) {
         SendFrame(member, frame);
     }
 }
-
-namespace {
-DataObject ExtensionMessage(const std::string& command, const DataObject& params,
-                            const Room* room) {
-    DataObject message = Message(MessageType::ExtensionResponse);
-    message.PutUtfString(key::command, command);
-    message.PutDataObject(key::params, params);
-    if (room) {
-        message.PutInt(key::roomId, room->id());
-    }
-    return message;
-}
-} // namespace
 
 void World::SendExtensionResponse(const std::string& command, const DataObject& params,
                                   const std::shared_ptr<User>& to, const Room* room) {
@@ -377,6 +529,23 @@ void World::SendExtensionResponse(const std::string& command, const DataObject& 
 void World::SendExtensionResponseToRoom(const std::string& command, const DataObject& params,
                                         const Room& room) {
     SendToRoom(room, Encode(ExtensionMessage(command, params, &room)));
+}
+
+void World::SendRefusal(const std::shared_ptr<Connection>& to, MessageType answerType,
+                        const Refusal& refusal, std::optional<MessageType> requestType,
+                        const DataObject* extra) {
+    DataObject error = Message(answerType);
+    error.PutInt(key::errorCode, static_cast<std::int32_t>(refusal.code));
+    error.PutUtfString(key::message, refusal.message);
+    if (requestType) {
+        error.PutInt(key::requestType, static_cast<std::int32_t>(*requestType));
+    }
+    if (extra) {
+        for (const auto& [name, value] : *extra) {
+            error.Put(name, value);
+        }
+    }
+    SendMessage(to, error);
 }
 
 void World::SendMessage(const std::shared_ptr<User>& to, const DataObject& message) {
@@ -399,17 +568,23 @@ void World::Disconnect(const std::shared_ptr<User>& user, ErrorCode code,
 // ---- sign-in ----
 
 void World::MarkAuthenticated(const std::shared_ptr<User>& user, const std::string& accountName) {
-    if (!user || !user->connection() || accountName.empty()) {
+    if (!user || accountName.empty()) {
         return;
     }
-    auto it = sessions_.find(user->connection()->id());
-    if (it == sessions_.end() || it->second.user != user) {
+    Session* session = SessionOf(*user);
+    if (!session) {
         return;
     }
-    it->second.provenName = Fold(accountName);
-    if (Fold(user->name()) == it->second.provenName) {
+    session->provenName = Fold(accountName);
+    if (Fold(user->name()) == session->provenName) {
         user->MarkAuthenticated();
     }
+}
+
+std::optional<std::string> World::TakeScriptedJoinError() {
+    auto text = std::move(scriptedJoinError_);
+    scriptedJoinError_.reset();
+    return text;
 }
 
 // ---- connections ----
@@ -423,8 +598,10 @@ void World::OnClosed(const std::shared_ptr<Connection>& connection) {
     if (it == sessions_.end()) {
         return;
     }
-    LogOut(it->second, "", false);
-    sessions_.erase(it);
+    if (it->second.user) {
+        EndLogin(it->second, "", LoginEnd::Disconnected);
+    }
+    sessions_.erase(connection->id());
 }
 
 void World::CloseAll(ErrorCode code, const std::string& reason) {
@@ -438,349 +615,11 @@ void World::OnMessage(const std::shared_ptr<Connection>& connection, const DataO
     if (it == sessions_.end()) {
         return;
     }
-    Session& session = it->second;
-    if (interceptor_ && interceptor_(*this, connection, session.user, message)) {
+    const auto user = it->second.user;
+    if (interceptor_ && interceptor_(*this, connection, user, message)) {
         return;
     }
-    const auto type = static_cast<MessageType>(message.GetInt(key::type));
-    try {
-        Dispatch(session, type, message);
-    } catch (const realtime::DataError& error) {
-        Log("connection " + std::to_string(connection->id()) +
-            ": malformed request: " + error.what());
-        SendError(connection, MessageType::Error, ErrorCode::MalformedMessage,
-                  std::string("Malformed request: ") + error.what(), type);
-    }
-}
-
-// ---- request handlers ----
-
-void World::Dispatch(Session& session, MessageType type, const DataObject& message) {
-    if (type == MessageType::Login) {
-        HandleLogin(session, message);
-        return;
-    }
-    const bool known = (type >= MessageType::Logout && type <= MessageType::PublicMessage);
-    if (!session.user && known) {
-        SendError(session.connection, MessageType::Error, ErrorCode::NotLoggedIn, "Not logged in",
-                  type);
-        return;
-    }
-    switch (type) {
-    case MessageType::Logout:
-        LogOut(session, "", true);
-        break;
-    case MessageType::JoinRoom:
-        HandleJoin(session, message);
-        break;
-    case MessageType::LeaveRoom:
-        HandleLeave(session, message);
-        break;
-    case MessageType::SetUserVariables:
-        if (auto refused = SetUserVariables(session.user, message.GetDataObject(key::variables))) {
-            SendError(session.connection, MessageType::Error, ErrorCode::BadUserVariable, *refused,
-                      type);
-        }
-        break;
-    case MessageType::SpectatorToPlayer:
-    case MessageType::PlayerToSpectator:
-        HandleSwitch(session, type, message);
-        break;
-    case MessageType::SubscribeRoomGroup:
-    case MessageType::UnsubscribeRoomGroup:
-        HandleGroup(session, type, message);
-        break;
-    case MessageType::ExtensionRequest:
-        HandleExtension(session, message);
-        break;
-    case MessageType::PublicMessage:
-        HandlePublicMessage(session, message);
-        break;
-    default:
-        Log("connection " + std::to_string(session.connection->id()) + ": unknown message type " +
-            std::to_string(static_cast<std::int32_t>(type)));
-        SendError(session.connection, MessageType::Error, ErrorCode::UnknownMessageType,
-                  "Unknown message type " + std::to_string(static_cast<std::int32_t>(type)), type);
-        break;
-    }
-}
-
-void World::HandleLogin(Session& session, const DataObject& message) {
-    const auto& zoneName = message.GetUtfString(key::zone);
-    const auto& name = message.GetUtfString(key::userName);
-    if (session.user) {
-        SendError(session.connection, MessageType::LoginError, ErrorCode::AlreadyLoggedIn,
-                  "Already logged in as " + session.user->name() + " in zone " +
-                      session.user->zone());
-        return;
-    }
-    Zone* zone = FindZone(zoneName);
-    if (!zone) {
-        SendError(session.connection, MessageType::LoginError, ErrorCode::UnknownZone,
-                  "Zone " + zoneName + " does not exist");
-        return;
-    }
-    if (auto problem = CheckUserName(name)) {
-        SendError(session.connection, MessageType::LoginError, ErrorCode::BadUserName,
-                  "Invalid user name: " + *problem);
-        return;
-    }
-    // Only a connection that proved the name may take it from the one holding it; anyone else
-    // gets a guest name, so typing another player's name cannot log him out.
-    std::string loginName = name;
-    const bool proven = !session.provenName.empty() && session.provenName == Fold(name);
-    if (auto it = usersByName_.find(Fold(name)); it != usersByName_.end()) {
-        if (proven) {
-            auto older = sessions_.find(it->second->connection()->id());
-            if (older != sessions_.end()) {
-                Log("user " + name + " logged in again: the older login is logged out");
-                LogOut(older->second, "Logged in from another connection", true);
-            }
-        } else {
-            loginName = GuestName(name);
-            Log("connection " + std::to_string(session.connection->id()) + ": " + name +
-                " is logged in elsewhere; this login gets the guest name " + loginName);
-        }
-    }
-    auto user = std::make_shared<User>(nextUserId_++, loginName, zoneName, session.connection);
-    if (proven) {
-        user->MarkAuthenticated();
-    }
-    zone->AddUser(user);
-    usersByName_[Fold(loginName)] = user;
-    session.user = user;
-    DataObject ok = Message(MessageType::LoginOk);
-    ok.PutUtfString(key::zone, zoneName);
-    ok.PutDataObject(key::me, user->Record(nullptr));
-    SendFrame(user, Encode(ok));
-}
-
-// The typed name, shortened to fit, then "#" and a number: nobody holds it, and the "#" (which
-// no account name has) marks it as a guest's.
-std::string World::GuestName(const std::string& name) {
-    while (true) {
-        std::string suffix = "#";
-        suffix += std::to_string(nextGuestNumber_++);
-        std::size_t keep = std::min(name.size(), kMaxUserNameBytes - suffix.size());
-        while (keep > 0 && keep < name.size() &&
-               (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
-            --keep;
-        }
-        std::string guest = name.substr(0, keep) + suffix;
-        if (!usersByName_.contains(Fold(guest))) {
-            return guest;
-        }
-    }
-}
-
-void World::LogOut(Session& session, const std::string& reason, bool tellUser) {
-    auto user = session.user;
-    if (!user) {
-        if (tellUser) {
-            SendError(session.connection, MessageType::Error, ErrorCode::NotLoggedIn,
-                      "Not logged in", MessageType::Logout);
-        }
-        return;
-    }
-    const auto rooms = user->rooms();
-    for (const auto& room : rooms) {
-        LeaveRoom(user, room);
-    }
-    if (Zone* zone = FindZone(user->zone())) {
-        zone->RemoveUser(user->id());
-    }
-    if (auto it = usersByName_.find(Fold(user->name()));
-        it != usersByName_.end() && it->second == user) {
-        usersByName_.erase(it);
-    }
-    session.user.reset();
-    if (tellUser) {
-        DataObject done = Message(MessageType::LogoutOk);
-        done.PutUtfString(key::zone, user->zone());
-        done.PutUtfString(key::reason, reason);
-        SendMessage(session.connection, done);
-    }
-}
-
-std::shared_ptr<Room> World::JoinedRoom(const User& user, const DataObject& message) const {
-    const auto* value = message.Find(key::roomId);
-    const auto* id = value ? value->TryGet<std::int32_t>() : nullptr;
-    if (!id) {
-        return nullptr;
-    }
-    for (const auto& room : user.rooms()) {
-        if (room->id() == *id) {
-            return room;
-        }
-    }
-    return nullptr;
-}
-
-void World::HandleJoin(Session& session, const DataObject& message) {
-    const auto& user = session.user;
-    DataObject extra;
-    const std::string* name = OptionalString(message, key::roomName);
-    if (name) {
-        extra.PutUtfString(key::roomName, *name);
-    }
-    if (scriptedJoinError_) {
-        const std::string text = std::move(*scriptedJoinError_);
-        scriptedJoinError_.reset();
-        SendError(session.connection, MessageType::JoinRoomError, ErrorCode::Scripted, text,
-                  std::nullopt, &extra);
-        return;
-    }
-    Zone* zone = FindZone(user->zone());
-    std::shared_ptr<Room> room;
-    if (name) {
-        room = zone->FindRoom(*name);
-    } else if (const auto* id = message.Find(key::roomId); id && id->TryGet<std::int32_t>()) {
-        room = zone->FindRoom(*id->TryGet<std::int32_t>());
-    }
-    if (!room) {
-        SendError(session.connection, MessageType::JoinRoomError, ErrorCode::UnknownRoom,
-                  "Room " + (name ? *name : std::string("?")) + " does not exist", std::nullopt,
-                  &extra);
-        return;
-    }
-    const auto* spectator = message.Find(key::spectator);
-    const bool asSpectator = spectator && spectator->TryGet<bool>() && *spectator->TryGet<bool>();
-    const std::string* password = OptionalString(message, key::password);
-    if (auto refused = JoinRoom(user, room, asSpectator ? JoinAs::Spectator : JoinAs::Player,
-                                password ? *password : std::string())) {
-        SendError(session.connection, MessageType::JoinRoomError, refused->code, refused->message,
-                  std::nullopt, &extra);
-        return;
-    }
-    if (const auto* leave = message.Find(key::roomToLeave)) {
-        if (const auto* leaveId = leave->TryGet<std::int32_t>(); leaveId && *leaveId >= 0) {
-            auto old = zone->FindRoom(*leaveId);
-            if (old && old != room) {
-                LeaveRoom(user, old);
-            }
-        }
-    }
-}
-
-void World::HandleLeave(Session& session, const DataObject& message) {
-    auto room = JoinedRoom(*session.user, message);
-    if (!room) {
-        SendError(session.connection, MessageType::Error, ErrorCode::RoomNotJoined,
-                  "Room " + std::to_string(message.GetInt(key::roomId)) + " not joined",
-                  MessageType::LeaveRoom);
-        return;
-    }
-    LeaveRoom(session.user, room);
-}
-
-void World::HandleSwitch(Session& session, MessageType type, const DataObject& message) {
-    const bool toPlayer = type == MessageType::SpectatorToPlayer;
-    const auto errorType =
-        toPlayer ? MessageType::SpectatorToPlayerError : MessageType::PlayerToSpectatorError;
-    DataObject extra;
-    extra.PutInt(key::roomId, message.GetInt(key::roomId));
-    auto room = JoinedRoom(*session.user, message);
-    if (!room) {
-        SendError(session.connection, errorType, ErrorCode::RoomNotJoined, "Room not joined",
-                  std::nullopt, &extra);
-        return;
-    }
-    auto refused =
-        toPlayer ? SpectatorToPlayer(session.user, room) : PlayerToSpectator(session.user, room);
-    if (refused) {
-        SendError(session.connection, errorType, refused->code, refused->message, std::nullopt,
-                  &extra);
-    }
-}
-
-void World::HandleGroup(Session& session, MessageType type, const DataObject& message) {
-    const auto& group = message.GetUtfString(key::group);
-    auto& groups = session.user->groups();
-    DataObject extra;
-    extra.PutUtfString(key::group, group);
-    if (type == MessageType::SubscribeRoomGroup) {
-        if (groups.contains(group)) {
-            SendError(session.connection, MessageType::SubscribeRoomGroupError,
-                      ErrorCode::AlreadySubscribed, "Already subscribed to group " + group,
-                      std::nullopt, &extra);
-            return;
-        }
-        groups.insert(group);
-        realtime::DataArray list;
-        for (const auto& [id, room] : FindZone(session.user->zone())->rooms()) {
-            if (room->group() == group) {
-                list.AddDataObject(room->Record(false));
-            }
-        }
-        DataObject ok = Message(MessageType::SubscribeRoomGroupOk);
-        ok.PutUtfString(key::group, group);
-        ok.PutDataArray(key::roomList, std::move(list));
-        SendFrame(session.user, Encode(ok));
-        return;
-    }
-    if (!groups.erase(group)) {
-        SendError(session.connection, MessageType::UnsubscribeRoomGroupError,
-                  ErrorCode::NotSubscribed, "Not subscribed to group " + group, std::nullopt,
-                  &extra);
-        return;
-    }
-    DataObject ok = Message(MessageType::UnsubscribeRoomGroupOk);
-    ok.PutUtfString(key::group, group);
-    SendFrame(session.user, Encode(ok));
-}
-
-void World::HandleExtension(Session& session, const DataObject& message) {
-    ExtensionRequest request;
-    request.user = session.user;
-    request.command = message.GetUtfString(key::command);
-    request.params = message.ContainsKey(key::params) ? message.GetDataObjectPtr(key::params)
-                                                      : std::make_shared<const DataObject>();
-    if (message.ContainsKey(key::roomId)) {
-        request.room = JoinedRoom(*session.user, message);
-        if (!request.room) {
-            SendError(session.connection, MessageType::Error, ErrorCode::RoomNotJoined,
-                      "Room " + std::to_string(message.GetInt(key::roomId)) + " not joined",
-                      MessageType::ExtensionRequest);
-            return;
-        }
-    }
-    const auto* handler = extensions_.Find(
-        session.user->zone(), request.room ? &request.room->group() : nullptr, request.command);
-    if (!handler) {
-        Log("no extension handles \"" + request.command + "\" in zone " + session.user->zone());
-        SendError(session.connection, MessageType::Error, ErrorCode::NoExtension,
-                  "No extension handles command \"" + request.command + "\"",
-                  MessageType::ExtensionRequest);
-        return;
-    }
-    try {
-        (*handler)(*this, request);
-    } catch (const std::exception& error) {
-        Log("extension command \"" + request.command + "\" failed: " + error.what());
-        SendError(session.connection, MessageType::Error, ErrorCode::ExtensionFailed,
-                  "Command \"" + request.command + "\" failed: " + error.what(),
-                  MessageType::ExtensionRequest);
-    }
-}
-
-void World::HandlePublicMessage(Session& session, const DataObject& message) {
-    auto room = JoinedRoom(*session.user, message);
-    if (!room) {
-        SendError(session.connection, MessageType::Error, ErrorCode::RoomNotJoined,
-                  "A public message needs a joined room", MessageType::PublicMessage);
-        return;
-    }
-    DataObject out = Message(MessageType::PublicMessage);
-    out.PutInt(key::roomId, room->id());
-    DataObject sender;
-    sender.PutInt(key::id, session.user->id());
-    sender.PutUtfString(key::name, session.user->name());
-    out.PutDataObject(key::user, std::move(sender));
-    out.PutUtfString(key::message, message.GetUtfString(key::message));
-    if (const auto* params = message.Find(key::params)) {
-        out.Put(key::params, *params);
-    }
-    SendToRoom(*room, Encode(out));
+    requests_.Handle(connection, user, message);
 }
 
 } // namespace server

@@ -3,9 +3,11 @@
 #include "realtime/DataObject.h"
 #include "realtime/Expected.h"
 #include "realtime/Protocol.h"
+#include "server/core/ClientRequests.h"
 #include "server/core/Connection.h"
 #include "server/core/ExtensionRegistry.h"
 #include "server/core/ServerConfig.h"
+#include "server/core/TimerService.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,14 +19,17 @@
 
 namespace server {
 
+class Extension;
 class Room;
 class User;
 class Zone;
 
 enum class JoinAs { Player, Spectator };
 
-// Everything the game logic sees: zones, rooms, users, the extension registry, and the
-// operations that extensions call. Logic strand only: every member runs on that one strand.
+// The model: zones, rooms, users and their sessions, with the operations that change them and
+// the messages each change sends; the extension registry and the timers. Client requests come in
+// through `OnMessage` and are read and answered by ClientRequests, which changes the model only
+// through these same operations, as extensions do. Logic strand only.
 class World {
 public:
     // Sees every client message before the server handles it (the scripted test mode); returns
@@ -33,25 +38,28 @@ public:
         std::function<bool(World&, const std::shared_ptr<Connection>& connection,
                            const std::shared_ptr<User>& user, const realtime::DataObject& message)>;
 
-    // Why a join or a switch was refused: the code and the text the client gets.
+    // Why an operation was refused: the code and the text the client gets.
     struct Refusal {
         realtime::ErrorCode code;
         std::string message;
     };
 
-    explicit World(const ServerConfig& config);
+    // Timers fire on `logicStrand`, the strand every member runs on.
+    World(const ServerConfig& config, asio::any_io_executor logicStrand);
     ~World();
 
     ExtensionRegistry& extensions() { return extensions_; }
+    TimerService& timers() { return timers_; }
     const ServerConfig& config() const { return config_; }
     void Log(const std::string& line) const;
 
-    // ---- rooms and users, for extensions ----
+    // ---- rooms and users ----
     realtime::Expected<std::shared_ptr<Room>, std::string> CreateRoom(const std::string& zone,
                                                                       RoomSettings settings);
-    // Tells its users and the subscribers of its group, then forgets it.
+    // Tells its users and the subscribers of its group, then forgets it; its users leave it.
     void RemoveRoom(const std::shared_ptr<Room>& room);
     std::shared_ptr<Room> FindRoom(const std::string& zone, const std::string& name) const;
+    std::shared_ptr<Room> FindRoom(const std::string& zone, std::int32_t id) const;
     std::shared_ptr<User> FindUser(const std::string& name) const;
     std::vector<std::string> ZoneNames() const;
 
@@ -66,9 +74,27 @@ public:
     std::optional<Refusal> PlayerToSpectator(const std::shared_ptr<User>& user,
                                              const std::shared_ptr<Room>& room);
     // A null value removes a variable; the change goes to the user and to everyone who shares a
-    // room with him.
+    // room with him. The limits are in UserVariables.h.
     std::optional<std::string> SetUserVariables(const std::shared_ptr<User>& user,
                                                 const realtime::DataObject& variables);
+    // The user hears of the group's rooms (listed in the answer) and of rooms added and removed.
+    std::optional<Refusal> SubscribeRoomGroup(const std::shared_ptr<User>& user,
+                                              const std::string& group);
+    std::optional<Refusal> UnsubscribeRoomGroup(const std::shared_ptr<User>& user,
+                                                const std::string& group);
+    // To everyone in the room, the sender included; `params` may be null.
+    void SendPublicMessage(const std::shared_ptr<User>& from, const Room& room,
+                           const std::string& text, const realtime::DataValue* params);
+
+    // ---- logins ----
+    // Logs the connection into the zone under `name`, or under a guest name when another
+    // connection holds it and this one has not proved it (section "Sign-in" of the README).
+    realtime::Expected<std::shared_ptr<User>, Refusal>
+    LogIn(const std::shared_ptr<Connection>& connection, const std::string& zone,
+          const std::string& name);
+    // The user leaves his rooms and the zone and gets LogoutOk with `reason` ("" when he asked);
+    // his connection stays open.
+    void LogOut(const std::shared_ptr<User>& user, const std::string& reason);
 
     // ---- answers ----
     void SendExtensionResponse(const std::string& command, const realtime::DataObject& params,
@@ -78,6 +104,11 @@ public:
     // To every user in the room.
     void SendExtensionResponseToRoom(const std::string& command, const realtime::DataObject& params,
                                      const Room& room);
+    // An error answer ("ec", "m", "rt" when given) of `answerType`, plus the keys of `extra`.
+    void SendRefusal(const std::shared_ptr<Connection>& to, realtime::MessageType answerType,
+                     const Refusal& refusal,
+                     std::optional<realtime::MessageType> requestType = std::nullopt,
+                     const realtime::DataObject* extra = nullptr);
     // Any message, as is (tests use it to make the server say anything).
     void SendMessage(const std::shared_ptr<User>& to, const realtime::DataObject& message);
     void SendMessage(const std::shared_ptr<Connection>& to, const realtime::DataObject& message);
@@ -95,6 +126,8 @@ public:
     void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
     // The next room join of any user fails with exactly this text.
     void ScriptNextJoinError(std::string message) { scriptedJoinError_ = std::move(message); }
+    // The scripted text, once.
+    std::optional<std::string> TakeScriptedJoinError();
 
     // ---- driven by the server ----
     void OnConnected(const std::shared_ptr<Connection>& connection);
@@ -112,25 +145,13 @@ private:
         // The name this connection has proved, folded; empty when none.
         std::string provenName;
     };
+    enum class LoginEnd { LoggedOut, Disconnected };
 
-    void Dispatch(Session& session, realtime::MessageType type,
-                  const realtime::DataObject& message);
-    void HandleLogin(Session& session, const realtime::DataObject& message);
-    void HandleJoin(Session& session, const realtime::DataObject& message);
-    void HandleLeave(Session& session, const realtime::DataObject& message);
-    void HandleSwitch(Session& session, realtime::MessageType type,
-                      const realtime::DataObject& message);
-    void HandleGroup(Session& session, realtime::MessageType type,
-                     const realtime::DataObject& message);
-    void HandleExtension(Session& session, const realtime::DataObject& message);
-    void HandlePublicMessage(Session& session, const realtime::DataObject& message);
-    void LogOut(Session& session, const std::string& reason, bool tellUser);
+    void EndLogin(Session& session, const std::string& reason, LoginEnd end);
+    Session* SessionOf(const User& user);
     std::string GuestName(const std::string& name);
-    std::shared_ptr<Room> JoinedRoom(const User& user, const realtime::DataObject& message) const;
-    void SendError(const std::shared_ptr<Connection>& to, realtime::MessageType answerType,
-                   realtime::ErrorCode code, const std::string& text,
-                   std::optional<realtime::MessageType> requestType = std::nullopt,
-                   const realtime::DataObject* extra = nullptr);
+    void Notify(const std::vector<std::shared_ptr<Extension>>& extensions, const char* notice,
+                const std::function<void(Extension&)>& call);
     void SendFrame(const std::shared_ptr<User>& to, const Connection::Frame& frame);
     void SendToRoom(const Room& room, const Connection::Frame& frame);
     Connection::Frame Encode(const realtime::DataObject& message) const;
@@ -138,6 +159,8 @@ private:
 
     const ServerConfig& config_;
     ExtensionRegistry extensions_;
+    TimerService timers_;
+    ClientRequests requests_{*this};
     std::map<std::string, std::unique_ptr<Zone>> zones_;
     std::map<std::uint64_t, Session> sessions_;
     // Logged-in users by folded name: one login per name across the server.
