@@ -109,7 +109,7 @@ void ClientRequests::Join(const std::shared_ptr<User>& user, const DataObject& m
         RefuseMalformed(connection, Type::JoinRoom, in);
         return;
     }
-    const bool byName = message.ContainsKey(key::roomName);
+    const bool byName = message.TryGet<std::string>(key::roomName) != nullptr;
     DataObject extra;
     if (byName) {
         extra.PutUtfString(key::roomName, name);

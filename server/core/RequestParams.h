@@ -20,29 +20,29 @@ namespace server {
 //     const bool ready = in.Optional<bool>("ready", false);
 //     if (!in.ok()) { /* answer *in.refusal() */ return; }
 //
-// T is a kind of realtime::DataValue (bool, std::int32_t, std::string, ...) or DataObject.
+// T is what DataObject::TryGet reads: a realtime::StoredType (bool, std::int32_t, std::string,
+// ...), or DataObject or DataArray for a required nested value.
 class RequestParams {
 public:
     explicit RequestParams(const realtime::DataObject& params) : params_(params) {}
 
     // The value of `key` when it is there and of kind T, else nullptr (and the refusal is set).
     template <class T> const T* Required(std::string_view key) {
-        const realtime::DataValue* value = params_.Find(key);
-        const T* typed = value ? As<T>(*value) : nullptr;
+        const T* typed = params_.TryGet<T>(key);
         if (!typed) {
-            Refuse(key, KindOf<T>(), value);
+            Refuse(key, KindOf<T>(), params_.Find(key));
         }
         return typed;
     }
 
-    // The value of `key`, or `fallback` when the key is absent; a value of another kind is
-    // refused like a required one (and gives `fallback`).
-    template <class T> T Optional(std::string_view key, T fallback) {
+    // The value of `key`, or `fallback` when the key is absent or null; a value of another
+    // kind is refused like a required one (and gives `fallback`).
+    template <realtime::StoredType T> T Optional(std::string_view key, T fallback) {
         const realtime::DataValue* value = params_.Find(key);
-        if (!value) {
+        if (!value || value->IsNull()) {
             return fallback;
         }
-        const T* typed = As<T>(*value);
+        const T* typed = value->TryGet<T>();
         if (!typed) {
             Refuse(key, KindOf<T>(), value);
             return fallback;
@@ -55,23 +55,18 @@ public:
     const std::optional<std::string>& refusal() const { return refusal_; }
 
 private:
-    template <class T> static const T* As(const realtime::DataValue& value) {
-        if constexpr (std::is_same_v<T, realtime::DataObject>) {
-            return value.TryObject();
-        } else {
-            return value.TryGet<T>();
-        }
-    }
-
     template <class T> static constexpr realtime::DataKind KindOf() {
         if constexpr (std::is_same_v<T, realtime::DataObject>) {
             return realtime::DataKind::DataObject;
+        } else if constexpr (std::is_same_v<T, realtime::DataArray>) {
+            return realtime::DataKind::DataArray;
         } else {
             return static_cast<realtime::DataKind>(IndexOf<T>(
                 std::make_index_sequence<std::variant_size_v<realtime::DataValue::Variant>>{}));
         }
     }
 
+    // The alternative index of T in DataValue's variant: its kind (DataKind's numbering).
     template <class T, std::size_t... I>
     static constexpr std::size_t IndexOf(std::index_sequence<I...>) {
         std::size_t index = 0;
