@@ -74,6 +74,18 @@ protected:
         });
     }
 
+    // Alice at Table1 with its clock running; null when any step failed.
+    std::shared_ptr<realtime::Room> StartClock(Probe& alice) {
+        if (!alice.Connect(port) || !alice.Login("cardroomZone", "alice")) {
+            return nullptr;
+        }
+        auto table = alice.Join("Table1");
+        if (table) {
+            alice.client.SendExtensionRequest("startClock", DataObject{}, table.get());
+        }
+        return table;
+    }
+
     std::shared_ptr<RecordingExtension> tables = std::make_shared<RecordingExtension>();
 };
 
@@ -113,10 +125,8 @@ TEST_F(ExtensionLifecycle, AUserDroppedMidRoomLeavesEachRoomThenDisconnectsOnce)
 
 TEST_F(ExtensionLifecycle, AnswersItsCommandsAndItsClockStopsWhenCancelled) {
     Probe alice;
-    ASSERT_TRUE(alice.Connect(port) && alice.Login("cardroomZone", "alice"));
-    auto table = alice.Join("Table1");
+    auto table = StartClock(alice);
     ASSERT_TRUE(table);
-    alice.client.SendExtensionRequest("startClock", DataObject{}, table.get());
     for (int i = 0; i < 3; ++i) {
         auto tick = alice.Next(ClientEventType::ExtensionResponse);
         ASSERT_TRUE(tick);
@@ -133,10 +143,8 @@ TEST_F(ExtensionLifecycle, AnswersItsCommandsAndItsClockStopsWhenCancelled) {
 
 TEST_F(ExtensionLifecycle, TimersStopWithTheServer) {
     Probe alice;
-    ASSERT_TRUE(alice.Connect(port) && alice.Login("cardroomZone", "alice"));
-    auto table = alice.Join("Table1");
+    auto table = StartClock(alice);
     ASSERT_TRUE(table);
-    alice.client.SendExtensionRequest("startClock", DataObject{}, table.get());
     ASSERT_TRUE(alice.Next(ClientEventType::ExtensionResponse));
     const auto pending = [this] {
         std::size_t count = 0;
