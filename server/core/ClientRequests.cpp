@@ -59,7 +59,7 @@ void ClientRequests::Handle(const std::shared_ptr<Connection>& connection,
         Group(user, type, message);
         break;
     case Type::ExtensionRequest:
-        Extension(user, message);
+        RouteToExtension(user, message);
         break;
     case Type::PublicMessage:
         PublicMessage(user, message);
@@ -216,7 +216,8 @@ void ClientRequests::Group(const std::shared_ptr<User>& user, Type type,
     }
 }
 
-void ClientRequests::Extension(const std::shared_ptr<User>& user, const DataObject& message) {
+void ClientRequests::RouteToExtension(const std::shared_ptr<User>& user,
+                                      const DataObject& message) {
     RequestParams in(message);
     ExtensionRequest request;
     request.user = user;

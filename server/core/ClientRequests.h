@@ -32,7 +32,7 @@ private:
     void SetVariables(const std::shared_ptr<User>& user, const realtime::DataObject& message);
     void Switch(const std::shared_ptr<User>& user, Type type, const realtime::DataObject& message);
     void Group(const std::shared_ptr<User>& user, Type type, const realtime::DataObject& message);
-    void Extension(const std::shared_ptr<User>& user, const realtime::DataObject& message);
+    void RouteToExtension(const std::shared_ptr<User>& user, const realtime::DataObject& message);
     void PublicMessage(const std::shared_ptr<User>& user, const realtime::DataObject& message);
     // Answers a request whose keys did not read (Error code 4, "Malformed request: ...").
     void RefuseMalformed(const std::shared_ptr<Connection>& connection, Type type,
