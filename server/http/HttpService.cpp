@@ -1,18 +1,40 @@
+// Sections: routes, libmicrohttpd callbacks, start and stop.
 #include "HttpService.h"
 
-#include <chrono>
+#include "ConnectionDeadlines.h"
+#include "HandlerPool.h"
+#include "MhdMessages.h"
+
+#include <charconv>
+#include <cstring>
 #include <iostream>
+#include <netdb.h>
+#include <utility>
 
 namespace server {
 
 namespace {
 
-// Requests larger than this are refused before a handler sees them.
-constexpr std::size_t kMaxRequestBytes = 1024 * 1024;
+constexpr const char* kBodyTooLarge = "request body too large";
+
+// One request between libmicrohttpd's calls: its body as it arrives, then the handler's answer.
+struct Exchange {
+    std::string body;
+    bool dispatched = false;
+    httplib::Response response;
+};
+
+bool DeclaresMoreThan(const char* contentLength, std::size_t limit) {
+    std::uint64_t length = 0;
+    const char* end = contentLength + std::strlen(contentLength);
+    return std::from_chars(contentLength, end, length).ec != std::errc() || length > limit;
+}
 
 } // namespace
 
-HttpService::HttpService() {
+// ---- routes ----
+
+HttpService::HttpService(HttpLimits limits) : limits_(limits) {
     Get(kProbePath, [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok", "text/plain");
     });
@@ -35,16 +57,14 @@ void HttpService::Add(std::string method, const std::string& pattern, Handler ha
     routes_.push_back(Route{std::move(method), std::regex(pattern), std::move(handler)});
 }
 
-void HttpService::Dispatch(const httplib::Request& request, httplib::Response& response) const {
-    // The request is matched again on a copy so that `matches` holds the route's own groups
-    // (the server matched its catch-all pattern).
-    httplib::Request routed = request;
+void HttpService::Dispatch(httplib::Request& request, httplib::Response& response) const {
+    const std::string& method = request.method == "HEAD" ? "GET" : request.method;
     Handler handler;
     {
         std::shared_lock lock(routesMutex_);
         for (const Route& route : routes_) {
-            if (route.method == routed.method &&
-                std::regex_match(routed.path, routed.matches, route.pattern)) {
+            if (route.method == method &&
+                std::regex_match(request.path, request.matches, route.pattern)) {
                 handler = route.handler;
                 break;
             }
@@ -56,60 +76,141 @@ void HttpService::Dispatch(const httplib::Request& request, httplib::Response& r
         return;
     }
     try {
-        handler(routed, response);
+        handler(request, response);
     } catch (const std::exception& error) {
         std::cerr << "http: " << request.method << " " << request.path
                   << " failed: " << error.what() << "\n";
+        response = httplib::Response();
         response.status = 500;
         response.set_content("internal error", "text/plain");
     }
 }
 
+// ---- libmicrohttpd callbacks ----
+
+// They run on libmicrohttpd's loop thread; `cls` is the service.
+struct HttpCallbacks {
+    // Called with the head read, then with each piece of the body, then with the body done,
+    // then again once the handler has answered (the connection is suspended in between).
+    static MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url,
+                             const char* method, const char* version, const char* upload,
+                             size_t* uploadSize, void** context) {
+        HttpService& service = *static_cast<HttpService*>(cls);
+        auto* exchange = static_cast<Exchange*>(*context);
+        const std::size_t limit = service.limits_.bodyBytes;
+        if (exchange == nullptr) {
+            *context = new Exchange;
+            const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                                             MHD_HTTP_HEADER_CONTENT_LENGTH);
+            // Refused before the body comes, which is then never read.
+            return length != nullptr && DeclaresMoreThan(length, limit)
+                       ? SendText(connection, MHD_HTTP_CONTENT_TOO_LARGE, kBodyTooLarge)
+                       : MHD_YES;
+        }
+        if (*uploadSize != 0) {
+            const std::size_t size = std::exchange(*uploadSize, 0);
+            if (exchange->body.size() + size > limit) {
+                // No answer can be queued while a body is arriving: the connection is closed.
+                return MHD_NO;
+            }
+            exchange->body.append(upload, size);
+            return MHD_YES;
+        }
+        if (exchange->dispatched) {
+            return SendResponse(connection, exchange->response);
+        }
+        exchange->dispatched = true;
+        httplib::Request request =
+            ReadRequest(connection, method, url, version, std::move(exchange->body));
+        // Suspended before the job can resume it.
+        MHD_suspend_connection(connection);
+        const bool posted = service.handlers_->Post(
+            [&service, connection, exchange, request = std::move(request)]() mutable {
+                service.Dispatch(request, exchange->response);
+                MHD_resume_connection(connection);
+            });
+        if (!posted) {
+            exchange->response.status = MHD_HTTP_SERVICE_UNAVAILABLE;
+            exchange->response.set_content("the HTTP side is stopping", "text/plain");
+            MHD_resume_connection(connection);
+        }
+        return MHD_YES;
+    }
+
+    static void Completed(void* cls, MHD_Connection* connection, void** context,
+                          MHD_RequestTerminationCode) {
+        delete static_cast<Exchange*>(std::exchange(*context, nullptr));
+        static_cast<HttpService*>(cls)->deadlines_->Restart(connection);
+    }
+
+    static void Connection(void* cls, MHD_Connection* connection, void**,
+                           MHD_ConnectionNotificationCode code) {
+        ConnectionDeadlines& deadlines = *static_cast<HttpService*>(cls)->deadlines_;
+        if (code != MHD_CONNECTION_NOTIFY_STARTED) {
+            deadlines.Forget(connection);
+            return;
+        }
+        if (const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)) {
+            deadlines.Watch(connection, info->connect_fd);
+        }
+    }
+};
+
+// ---- start and stop ----
+
 std::string HttpService::Start(const std::string& host, int port) {
+    const std::string where = host + ":" + std::to_string(port);
     if (running()) {
         return "HTTP service already listening on " + host_ + ":" + std::to_string(port_);
     }
-    auto server = std::make_unique<httplib::Server>();
-    server->set_payload_max_length(kMaxRequestBytes);
-    server->set_read_timeout(5, 0);
-    server->set_write_timeout(5, 0);
-    // Stop() waits for idle kept-alive connections; a short keep-alive keeps that wait short.
-    server->set_keep_alive_timeout(1);
-    const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
-        Dispatch(request, response);
-    };
-    server->Get(".*", dispatch);
-    server->Post(".*", dispatch);
-    const int bound =
-        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) {
-        return "HTTP service cannot listen on " + host + ":" + std::to_string(port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string portText = std::to_string(port);
+    if (const int error = getaddrinfo(host.c_str(), portText.c_str(), &hints, &found); error != 0) {
+        return "HTTP service cannot listen on " + where + ": " + gai_strerror(error);
     }
+    sockaddr_storage address{};
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    freeaddrinfo(found);
+
+    handlers_ = std::make_unique<HandlerPool>(limits_.handlerThreads);
+    deadlines_ = std::make_unique<ConnectionDeadlines>(limits_.requestDeadline);
+    const unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME |
+                           (address.ss_family == AF_INET6 ? MHD_USE_IPv6 : 0);
+    daemon_ = MHD_start_daemon(
+        flags, static_cast<uint16_t>(port), nullptr, nullptr, &HttpCallbacks::Answer, this,
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), MHD_OPTION_CONNECTION_LIMIT,
+        limits_.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.connectionsPerAddress,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(limits_.idleTimeout.count()), MHD_OPTION_NOTIFY_COMPLETED,
+        &HttpCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::Connection,
+        this, MHD_OPTION_END);
+    if (daemon_ == nullptr) {
+        handlers_.reset();
+        deadlines_.reset();
+        return "HTTP service cannot listen on " + where;
+    }
+    const MHD_DaemonInfo* bound = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     host_ = host;
-    port_ = bound;
-    server_ = std::move(server);
-    // The socket is already listening, so connections made before the thread accepts wait in
-    // the backlog instead of being refused.
-    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-    // A stop() that comes before the serving loop has begun would be lost, and the join in
-    // Stop() would wait for ever; the loop marks itself running as its first step.
-    // Bounded, in case the loop ends at once on an accept error.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    port_ = bound != nullptr ? bound->port : port;
     return {};
 }
 
 void HttpService::Stop() {
-    if (!server_) {
+    if (daemon_ == nullptr) {
         return;
     }
-    server_->stop();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-    server_.reset();
+    // Every job resumes its connection, and libmicrohttpd must not stop with one suspended;
+    // requests that complete from now on are answered 503 on the loop.
+    handlers_->Close();
+    MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+    handlers_.reset();
+    deadlines_.reset();
     port_ = 0;
 }
 

@@ -1,21 +1,28 @@
 #pragma once
 
+#include "server/http/HttpLimits.h"
+
 #include <functional>
 #include <httplib.h>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <shared_mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+struct MHD_Daemon;
 
 namespace server {
 
+class ConnectionDeadlines;
+class HandlerPool;
+
 // The server's HTTP side: a reachability probe and whatever routes other modules register
-// (development login provider, language packs...). Serves on threads of its own; handlers run
-// on those threads and must guard what they share. Start, Stop and the route registration may
-// be called from any one thread, also while serving.
+// (development login provider, language packs...). Served on libmicrohttpd's event loop, within
+// `HttpLimits`: a slow or greedy client costs one connection and bounded memory until its
+// deadline. Handlers take cpp-httplib's request and answer types and run on a few threads of
+// their own (never on the loop); they must guard what they share. Start, Stop and the route
+// registration may be called from any one thread, also while serving.
 class HttpService {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -23,22 +30,23 @@ public:
     // Answers a GET with 200 "ok": the address clients probe for reachability and latency.
     static constexpr const char* kProbePath = "/probe";
 
-    HttpService();
+    explicit HttpService(HttpLimits limits = {});
     ~HttpService();
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
 
     // Routes match the whole request path against an ECMAScript pattern; the first registered
-    // match answers. Unmatched paths answer 404.
+    // match answers (a GET route answers HEAD too). Unmatched paths answer 404.
     void Get(const std::string& pattern, Handler handler);
     void Post(const std::string& pattern, Handler handler);
 
     // Listens on host:port (port 0: any free port). Empty on success, else why not.
     std::string Start(const std::string& host, int port);
-    // Stops listening and waits for the serving thread; harmless when not running.
+    // Stops listening, lets running handlers finish and closes every connection; harmless when
+    // not running.
     void Stop();
 
-    bool running() const { return server_ != nullptr; }
+    bool running() const { return daemon_ != nullptr; }
     // The port listened on (the chosen one when started with 0); 0 when not running.
     int port() const { return port_; }
     const std::string& host() const { return host_; }
@@ -46,6 +54,8 @@ public:
     std::string Url(const std::string& path) const;
 
 private:
+    friend struct HttpCallbacks;
+
     struct Route {
         std::string method;
         std::regex pattern;
@@ -53,12 +63,15 @@ private:
     };
 
     void Add(std::string method, const std::string& pattern, Handler handler);
-    void Dispatch(const httplib::Request& request, httplib::Response& response) const;
+    // Fills `request.matches` with the route's groups.
+    void Dispatch(httplib::Request& request, httplib::Response& response) const;
 
+    const HttpLimits limits_;
     mutable std::shared_mutex routesMutex_;
     std::vector<Route> routes_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<HandlerPool> handlers_;
+    std::unique_ptr<ConnectionDeadlines> deadlines_;
+    MHD_Daemon* daemon_ = nullptr;
     std::string host_;
     int port_ = 0;
 };
