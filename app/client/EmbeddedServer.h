@@ -7,17 +7,15 @@
 #include <string>
 
 namespace server {
-class HttpService;
-class Server;
-class SignInServices;
+class ReferenceServer;
 } // namespace server
 
 namespace app {
 
-/// The reference game server run inside the app on free loopback ports, wired as
-/// marigolds-server wires it (game server, HTTP side with the reachability probe, language
-/// packs, accounts and the development social provider), so the app works on a machine with
-/// no network and no server set up.
+/// The reference game server run inside the app on free loopback ports, put together as
+/// marigolds-server puts it (server/assembly: game server, HTTP side with the reachability
+/// probe, language packs, accounts and the development social provider), so the app works on
+/// a machine with no network and no server set up.
 class EmbeddedServer {
 public:
     /// Starts it with its data (accounts database) under `dataDir`; on failure returns nullptr
@@ -33,9 +31,7 @@ public:
 private:
     EmbeddedServer() = default;
     ServerAddress address_;
-    std::unique_ptr<server::Server> server_;
-    std::unique_ptr<server::HttpService> http_;
-    std::unique_ptr<server::SignInServices> signIn_;
+    std::unique_ptr<server::ReferenceServer> server_;
 };
 
 } // namespace app

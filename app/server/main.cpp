@@ -1,9 +1,7 @@
 // marigolds-server: the reference game server on its own.
-#include "server/accounts/SignInServices.h"
+#include "server/assembly/ReferenceServer.h"
 #include "server/core/Server.h"
-#include "server/core/ServerConfig.h"
 #include "server/http/HttpService.h"
-#include "server/localization/LocalizationRoutes.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -93,37 +91,25 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    server::Server gameServer(config);
-    auto started = gameServer.Start();
-    if (!started) {
-        std::cerr << "marigolds-server: " << started.error() << std::endl;
+    server::ReferenceServerOptions options;
+    options.game = std::move(config);
+    options.httpPort = httpPort ? *httpPort : (options.game.port == 0 ? 0 : 9934);
+    options.signIn = std::move(signIn);
+    auto assembled = server::ReferenceServer::Start(std::move(options));
+    if (!assembled) {
+        std::cerr << "marigolds-server: " << assembled.error() << std::endl;
         return 1;
     }
-    std::cout << "listening on " << gameServer.host() << ":" << gameServer.port() << std::endl;
-    server::HttpService http;
-    server::LocalizationRoutes::Register(http);
-    const int chosenHttpPort = httpPort ? *httpPort : (config.port == 0 ? 0 : 9934);
-    if (const std::string error = http.Start(config.host, chosenHttpPort); !error.empty()) {
-        std::cerr << "marigolds-server: " << error << std::endl;
-        gameServer.Stop();
-        return 1;
-    }
-    std::cout << "http on " << http.host() << ":" << http.port() << std::endl;
-    auto signInServices = server::SignInServices::Start(gameServer, http, std::move(signIn));
-    if (!signInServices) {
-        std::cerr << "marigolds-server: " << signInServices.error() << std::endl;
-        http.Stop();
-        gameServer.Stop();
-        return 1;
-    }
+    server::ReferenceServer& reference = *assembled.value();
+    // Printed only now that every command answers: clients wait for this line.
+    std::cout << "listening on " << reference.host() << ":" << reference.port() << std::endl;
+    std::cout << "http on " << reference.http().host() << ":" << reference.http().port()
+              << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
     std::cerr << "marigolds-server: stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM")
               << ")" << std::endl;
-    // Sign-in posts its answers to the game server, so it goes first.
-    signInServices.value().reset();
-    http.Stop();
-    gameServer.Stop();
+    assembled.value().reset();
     return 0;
 }

@@ -11,15 +11,29 @@ using namespace testing_support;
 
 namespace {
 
+// The program run with its standard output on a pipe; one that a failed check leaves running
+// is killed, so no test leaves a server behind.
 struct Child {
     pid_t pid = -1;
     int out = -1;
+
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) {
+            close(out);
+        }
+    }
 };
 
-Child Spawn(const std::vector<std::string>& args) {
+void Spawn(Child& child, const std::vector<std::string>& args) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
-    Child child;
     child.pid = fork();
     if (child.pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
@@ -34,7 +48,6 @@ Child Spawn(const std::vector<std::string>& args) {
     }
     close(pipeFds[1]);
     child.out = pipeFds[0];
-    return child;
 }
 
 std::string ReadLine(int fd, std::chrono::milliseconds timeout) {
@@ -54,18 +67,18 @@ std::string ReadLine(int fd, std::chrono::milliseconds timeout) {
     return line;
 }
 
-int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+// The exit status, or -1 when the program had to be killed at the time bound.
+int WaitExit(Child& child, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
+        if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
+            child.pid = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         pollfd none{-1, 0, 0};
         ::poll(&none, 0, 20);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
     return -1;
 }
 
@@ -76,7 +89,8 @@ TEST(ServerApp, PrintsListeningServesAndStopsOnEachSignal) {
     std::filesystem::remove_all(dataDir);
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        auto child = Spawn({MARIGOLDS_SERVER_EXE, "--port", "0", "--data-dir", dataDir.string()});
+        Child child;
+        Spawn(child, {MARIGOLDS_SERVER_EXE, "--port", "0", "--data-dir", dataDir.string()});
         const std::string line = ReadLine(child.out, kWait);
         ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
         const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
@@ -85,19 +99,48 @@ TEST(ServerApp, PrintsListeningServesAndStopsOnEachSignal) {
         Probe probe;
         EXPECT_TRUE(probe.Connect(port) && probe.Login("cardroomZone", "someone"));
         kill(child.pid, signal);
-        EXPECT_EQ(WaitExit(child.pid, kWait), 0);
+        EXPECT_EQ(WaitExit(child, kWait), 0);
         auto lost = probe.Next(realtime::ClientEventType::ConnectionLost);
         ASSERT_TRUE(lost);
         EXPECT_EQ(lost->message, "Disconnected by the server: Server shutting down");
-        close(child.out);
     }
+    std::filesystem::remove_all(dataDir);
+}
+
+// A client that signs in the moment the program says it listens is answered by the accounts,
+// never told the command is unknown.
+TEST(ServerApp, AnswersASignInSentTheMomentItSaysItListens) {
+    const auto dataDir = std::filesystem::temp_directory_path() / "marigolds-server-ready-test";
+    std::filesystem::remove_all(dataDir);
+    Child child;
+    Spawn(child, {MARIGOLDS_SERVER_EXE, "--port", "0", "--data-dir", dataDir.string()});
+    const std::string line = ReadLine(child.out, kWait);
+    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
+    const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+
+    Probe probe;
+    EXPECT_TRUE(probe.Connect(port) && probe.Login("cardroomZone", "early"));
+    realtime::DataObject params;
+    params.PutUtfString("u", "early");
+    params.PutUtfString("p", "secret-1");
+    params.PutUtfString("version", "1.0.0");
+    probe.client.SendExtensionRequest("l", params);
+    auto answer = probe.Next(realtime::ClientEventType::ExtensionResponse);
+    auto refused = probe.Next(realtime::ClientEventType::Error, std::chrono::milliseconds(0));
+    EXPECT_FALSE(refused) << refused->message;
+    ASSERT_TRUE(answer) << "no answer to \"l\"";
+    EXPECT_EQ(answer->command, "l");
+    EXPECT_EQ(answer->params->GetUtfString("m"), "Incorrect user name or password");
+
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child, kWait), 0);
     std::filesystem::remove_all(dataDir);
 }
 
 TEST(ServerApp, RefusesABadConfigurationWithAClearMessage) {
     auto path = std::filesystem::temp_directory_path() / "marigolds-bad-config.json";
     std::ofstream(path) << R"({"nonsense": true})";
-    auto child = Spawn({MARIGOLDS_SERVER_EXE, "--config", path.string()});
-    EXPECT_EQ(WaitExit(child.pid, kWait), 2);
-    close(child.out);
+    Child child;
+    Spawn(child, {MARIGOLDS_SERVER_EXE, "--config", path.string()});
+    EXPECT_EQ(WaitExit(child, kWait), 2);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "realtime/Expected.h"
+#include "server/accounts/SignInServices.h"
+#include "server/core/ServerConfig.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace server {
+
+class AccountService;
+class HttpService;
+class Server;
+
+// What the reference server is made of and where it listens.
+struct ReferenceServerOptions {
+    // The game server: host (the HTTP side listens there too), port, data folder, zones, TLS,
+    // log.
+    ServerConfig game;
+    // The HTTP side (reachability probe, language packs, development provider) on this port,
+    // 0 for any free one; none: no HTTP side.
+    std::optional<int> httpPort = 9934;
+    // The sign-in commands "l" and "su" with their accounts; none: a bare game server.
+    std::optional<SignInOptions> signIn = SignInOptions{};
+};
+
+// The reference server put together: the HTTP side with its routes, the accounts' commands on
+// the game world, and only then the game server accepting, so that by the time Start returns
+// every command answers. Destruction stops the parts in the reverse order.
+class ReferenceServer {
+public:
+    // The error names the part that failed.
+    static realtime::Expected<std::unique_ptr<ReferenceServer>, std::string>
+    Start(ReferenceServerOptions options);
+    ~ReferenceServer();
+    ReferenceServer(const ReferenceServer&) = delete;
+    ReferenceServer& operator=(const ReferenceServer&) = delete;
+
+    Server& game() { return *game_; }
+    // Not running when the options asked for no HTTP side.
+    HttpService& http() { return *http_; }
+    // Null when the options asked for no sign-in.
+    AccountService* accounts() { return signIn_ ? &signIn_->accounts() : nullptr; }
+    const std::string& host() const;
+    std::uint16_t port() const;
+    // "http://HOST:PORT" + path on the HTTP side.
+    std::string HttpUrl(const std::string& path) const;
+
+private:
+    ReferenceServer();
+
+    std::unique_ptr<Server> game_;
+    std::unique_ptr<HttpService> http_;
+    std::unique_ptr<SignInServices> signIn_;
+};
+
+} // namespace server
