@@ -1,7 +1,6 @@
 #include "SessionFixture.h"
 
 #include "client/session/SFS.h"
-#include "server/core/Room.h"
 #include "server/core/World.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +24,12 @@ int OtherClient::Count(realtime::ClientEventType type) const {
 }
 
 SessionFixture::SessionFixture() {
-    server::ServerConfig config;
-    config.port = 0;
-    config.dataDir = tempDir() / "server";
-    config.log = [](std::string_view) {};
-    server_ = std::make_unique<server::Server>(config);
-    auto port = server_->Start();
-    if (!port) {
-        ADD_FAILURE() << "server did not start: " << port.error();
+    if (std::string error = live_.Start(); !error.empty()) {
+        ADD_FAILURE() << "server did not start: " << error;
         return;
     }
     SFS::configuration.serverAddress = "127.0.0.1";
-    SFS::configuration.serverPort = *port;
+    SFS::configuration.serverPort = live_.port();
 }
 
 SessionFixture::~SessionFixture() {
@@ -44,7 +37,7 @@ SessionFixture::~SessionFixture() {
         for (const auto& entry : log().entries())
             std::cerr << "log: " << entry.text << "\n";
     others_.clear();
-    server_->Stop();
+    live_.Stop();
 }
 
 bool SessionFixture::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
@@ -52,13 +45,17 @@ bool SessionFixture::WaitUntil(const std::function<bool()>& done, std::chrono::m
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        // Blocks only until the wrapper's client has something, so waits end as soon as they can.
-        SFS::sfs().WaitForEvents(2ms);
+        AwaitActivity();
         StepFrames(1, 0.0);
         for (auto& other : others_)
             other->client.ProcessEvents();
     }
     return true;
+}
+
+void SessionFixture::AwaitActivity() {
+    // Blocks only until the wrapper's client has something, so waits end as soon as they can.
+    SFS::sfs().WaitForEvents(2ms);
 }
 
 void SessionFixture::Settle(std::chrono::milliseconds duration) {
@@ -88,7 +85,7 @@ OtherClient& SessionFixture::AddOther(const std::string& name, const std::string
                                       const std::string& roomName) {
     auto& other = *others_.emplace_back(std::make_unique<OtherClient>());
     using T = realtime::ClientEventType;
-    other.client.Connect("127.0.0.1", server_->port());
+    other.client.Connect("127.0.0.1", live_.port());
     EXPECT_TRUE(WaitUntil([&] { return other.Count(T::Connection) > 0; }));
     other.client.Login(name, "", zone);
     EXPECT_TRUE(WaitUntil([&] { return other.Count(T::Login) > 0; })) << name << " not logged in";
@@ -100,23 +97,10 @@ OtherClient& SessionFixture::AddOther(const std::string& name, const std::string
     return other;
 }
 
-void SessionFixture::CreateRoom(const std::string& zone, const std::string& name, bool isGame) {
-    server_->Run([&](server::World& world) {
-        server::RoomSettings settings;
-        settings.name = name;
-        settings.group = "tables";
-        settings.isGame = isGame;
-        settings.maxUsers = 6;
-        settings.maxSpectators = 10;
-        auto room = world.CreateRoom(zone, settings);
-        ASSERT_TRUE(room) << room.error();
-    });
-}
-
 void SessionFixture::OnCommand(
     const std::string& zone, const std::string& group, const std::string& command,
     std::function<void(server::World&, const server::ExtensionRequest&)> handler) {
-    server_->Run([&](server::World& world) {
+    server().Run([&](server::World& world) {
         world.extensions().Register(zone, group, command, std::move(handler));
     });
 }

@@ -4,6 +4,7 @@
 #include "realtime/Client.h"
 #include "server/core/ExtensionRegistry.h"
 #include "server/core/Server.h"
+#include "support/LiveServer.h"
 
 #include <chrono>
 #include <functional>
@@ -22,15 +23,16 @@ public:
     int Count(realtime::ClientEventType type) const;
 };
 
-// The engine on the virtual clock, a reference server on a free loopback port, and SFS pointed
-// at it. Network waits step frames of zero length, so they move no game time, and give up after
-// a real-time bound.
+// The engine on the virtual clock, the live reference server (tests/support/LiveServer: game
+// server, HTTP side, accounts) on free loopback ports, and SFS pointed at it. Network waits step
+// frames of zero length, so they move no game time, and give up after a real-time bound.
 class SessionFixture : public engine::EngineFixture {
 protected:
     SessionFixture();
     ~SessionFixture() override;
 
-    server::Server& server() { return *server_; }
+    server::Server& server() { return live_.game(); }
+    testing_support::LiveServer& live() { return live_; }
     // Steps frames (and the other clients) until `done` or the bound; returns `done()`.
     bool WaitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds bound = std::chrono::seconds(5));
@@ -42,14 +44,19 @@ protected:
     // A second player, logged into `zone` and joined to `roomName` when given.
     OtherClient& AddOther(const std::string& name, const std::string& zone = "cardroomZone",
                           const std::string& roomName = "");
-    // Creates a room in a zone (e.g. a game room, which has players and spectators).
-    void CreateRoom(const std::string& zone, const std::string& name, bool isGame);
+    // Creates a room in a zone (a game room has players and spectators).
+    void CreateRoom(const std::string& zone, const std::string& name, bool isGame = true) {
+        live_.CreateRoom(zone, name, isGame);
+    }
     // Registers a zone-level (empty group) or room-group handler for `command`.
     void OnCommand(const std::string& zone, const std::string& group, const std::string& command,
                    std::function<void(server::World&, const server::ExtensionRequest&)> handler);
 
+    // Blocks briefly until something may have arrived; a fixture waiting on more overrides it.
+    virtual void AwaitActivity();
+
 private:
-    std::unique_ptr<server::Server> server_;
+    testing_support::LiveServer live_;
     std::vector<std::unique_ptr<OtherClient>> others_;
 };
 

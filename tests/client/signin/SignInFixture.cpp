@@ -17,6 +17,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "realtime/Protocol.h"
 #include "server/core/World.h"
+#include "support/SignInRequests.h"
 
 #include <httplib.h>
 
@@ -46,28 +47,16 @@ bool ProviderBrowser::Open(const std::string& url) {
 SignInFixture::SignInFixture()
     : credentials_(std::make_shared<engine::MemoryCredentialStore>()),
       browser_(std::make_shared<ProviderBrowser>()) {
-    if (std::string error = http_.Start("127.0.0.1", 0); !error.empty()) {
-        ADD_FAILURE() << "http did not start: " << error;
+    if (!live().running())
         return;
-    }
-    server::SignInOptions options;
-    options.accounts.databaseFile = tempDir() / "accounts.sqlite3";
-    options.accounts.passwordStrength = server::PasswordHasher::Strength::Minimum;
-    auto started = server::SignInServices::Start(server(), http_, std::move(options));
-    if (!started) {
-        ADD_FAILURE() << "sign-in did not start: " << started.error();
-        return;
-    }
-    signIn_ = std::move(started.value());
     Intercept();
     LoadLogin();
 }
 
 SignInFixture::~SignInFixture() {
     ShutdownEngine();
-    server().Run([](server::World& world) { world.SetInterceptor({}); });
-    signIn_.reset();
-    http_.Stop();
+    if (live().running())
+        server().Run([](server::World& world) { world.SetInterceptor({}); });
 }
 
 void SignInFixture::Intercept() {
@@ -113,7 +102,7 @@ void SignInFixture::LoadLogin() {
     SFS::configuration.serverPort = server().port();
     engine::Credentials::SetStore(credentials_);
     engine::Application::SetUrlOpener(browser_);
-    engine::PlayerPrefs::SetString(engine::SocialSDK::kProviderUrlKey, http_.Url(""));
+    engine::PlayerPrefs::SetString(engine::SocialSDK::kProviderUrlKey, live().HttpUrl(""));
     Scenes::RegisterAll();
     engine::SceneManager::LoadScene("Login");
     StepFrames(2);
@@ -202,18 +191,7 @@ void SignInFixture::FillSignUp(const std::string& name, const std::string& passw
 
 void SignInFixture::Register(const std::string& name, const std::string& password) {
     OtherClient& other = AddOther(name + "-reg");
-    realtime::DataObject params;
-    params.PutUtfString("u", name);
-    params.PutUtfString("p", password);
-    params.PutUtfString("n", name);
-    params.PutUtfString("e", name + "@example.test");
-    params.PutUtfString("m", "5550100");
-    params.PutUtfString("image", "");
-    params.PutUtfString("referral", "");
-    params.PutUtfString("dt", "Desktop");
-    params.PutUtfString("di", "test-device");
-    params.PutUtfString("version", "9.0.0");
-    params.PutUtfString("t", "normal");
+    realtime::DataObject params = testing_support::SignUpParams(name, password);
     other.client.SendExtensionRequest("su", params);
     const auto answered = [&] {
         return other.Count(realtime::ClientEventType::ExtensionResponse) > 0;

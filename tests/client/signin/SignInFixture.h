@@ -4,7 +4,6 @@
 #include "engine/core/Application.h"
 #include "engine/credentials/MemoryCredentialStore.h"
 #include "realtime/DataObject.h"
-#include "server/accounts/SignInServices.h"
 #include "server/http/HttpService.h"
 
 #include <memory>
@@ -41,8 +40,8 @@ struct SentRequest {
     realtime::DataObject params;
 };
 
-// The sign-in of the real server (accounts in SQLite, the development social provider on an
-// HTTP port), the "Login" scene loaded on the virtual clock, a credential store double that
+// The sign-in of the live server (accounts in SQLite, the development social provider on its
+// HTTP side), the "Login" scene loaded on the virtual clock, a credential store double that
 // outlives restarts, and a record of every zone login and extension request the server got.
 class SignInFixture : public SessionFixture {
 protected:
@@ -87,13 +86,11 @@ protected:
 
     engine::MemoryCredentialStore& credentials() { return *credentials_; }
     ProviderBrowser& provider() { return *browser_; }
-    server::HttpService& http() { return http_; }
+    server::HttpService& http() { return live().http(); }
 
 private:
     void Intercept();
 
-    server::HttpService http_;
-    std::unique_ptr<server::SignInServices> signIn_;
     std::shared_ptr<engine::MemoryCredentialStore> credentials_;
     std::shared_ptr<ProviderBrowser> browser_;
     std::mutex mutex_;

@@ -1,5 +1,4 @@
 #include "accounts/AccountsFixture.h"
-#include "server/accounts/SignInServices.h"
 #include "server/social/DevAccount.h"
 #include "social/DevOAuth.h"
 
@@ -144,7 +143,7 @@ TEST_F(AccountService, NoPasswordOrTokenReachesTheLog) {
     EXPECT_TRUE(Ask(*probe, "l", LoginParams("Dilip", password)).GetBool("s"));
     EXPECT_FALSE(Ask(*probe, "l", LoginParams("Dilip", password + "x")).GetBool("s"));
     EXPECT_FALSE(Ask(*probe, "l", LoginParams("Dilip", password, "0.1")).GetBool("s"));
-    const std::string token = AccessTokenFor(http, "dilip-fb");
+    const std::string token = AccessTokenFor(http(), "dilip-fb");
     auto social = LoginParams(server::DevAccount::ForName("dilip-fb").id, "x-x-x-x");
     social.PutUtfString("accessToken", token);
     EXPECT_FALSE(Ask(*probe, "l", social).GetBool("s"));
@@ -156,7 +155,7 @@ TEST_F(AccountService, NoPasswordOrTokenReachesTheLog) {
 
 TEST_F(AccountService, SocialSignInNeedsATokenOfThatAccount) {
     const auto hema = server::DevAccount::ForName("hema");
-    const std::string token = AccessTokenFor(http, "hema");
+    const std::string token = AccessTokenFor(http(), "hema");
     ASSERT_FALSE(token.empty());
     const auto social = [](DataObject params, const std::string& accessToken) {
         params.PutUtfString("accessToken", accessToken);
@@ -187,7 +186,7 @@ TEST_F(AccountService, SocialSignInNeedsATokenOfThatAccount) {
     EXPECT_FALSE(idOnly.GetBool("s"));
     EXPECT_EQ(idOnly.GetUtfString("m"), "This account signs in with Facebook");
     auto otherToken =
-        Ask(*probe, "l", social(LoginParams(hema.id, hema.id), AccessTokenFor(http, "ivan")));
+        Ask(*probe, "l", social(LoginParams(hema.id, hema.id), AccessTokenFor(http(), "ivan")));
     EXPECT_EQ(otherToken.GetUtfString("m"), "The access token belongs to another Facebook account");
 
     auto good = Ask(*probe, "l", social(LoginParams(hema.id, hema.id), token));
@@ -196,9 +195,9 @@ TEST_F(AccountService, SocialSignInNeedsATokenOfThatAccount) {
 }
 
 TEST_F(AccountService, SocialSignInWithTheProviderDownIsRefused) {
-    service.reset();
+    StopServer();
     settings.providerUrl = "http://127.0.0.1:1";
-    ASSERT_NO_FATAL_FAILURE(StartService());
+    ASSERT_NO_FATAL_FAILURE(StartServer());
     auto probe = SignedIntoZone("jaya");
     auto params = LoginParams("100000000000002", "x-x-x-x");
     params.PutUtfString("accessToken", "anything");
@@ -208,18 +207,14 @@ TEST_F(AccountService, SocialSignInWithTheProviderDownIsRefused) {
 }
 
 TEST_F(AccountService, TheServerProgramsWiringKeepsAccountsInTheDataFolder) {
-    service.reset();
-    server::SignInOptions options;
-    options.accounts.passwordStrength = server::PasswordHasher::Strength::Minimum;
-    auto wired = server::SignInServices::Start(*gameServer, http, options);
-    ASSERT_TRUE(wired) << wired.error();
-    EXPECT_EQ((*wired)->accounts().settings().databaseFile, dir / "accounts.sqlite3");
-    EXPECT_EQ((*wired)->accounts().settings().providerUrl, http.Url(""));
+    ASSERT_NE(live.accounts(), nullptr);
+    EXPECT_EQ(live.accounts()->settings().databaseFile, dir / "accounts.sqlite3");
+    EXPECT_EQ(live.accounts()->settings().providerUrl, http().Url(""));
 
     const auto lata = server::DevAccount::ForName("lata");
     auto probe = SignedIntoZone("lata");
     auto params = SignUpParams(lata.id, lata.id, "facebook");
-    params.PutUtfString("accessToken", AccessTokenFor(http, "lata"));
+    params.PutUtfString("accessToken", AccessTokenFor(http(), "lata"));
     const auto answer = Ask(*probe, "su", params);
     EXPECT_TRUE(answer.GetBool("s")) << answer.GetUtfString("m");
     EXPECT_TRUE(std::filesystem::exists(dir / "accounts.sqlite3"));

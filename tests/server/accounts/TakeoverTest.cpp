@@ -20,7 +20,7 @@ protected:
 
     bool Authenticated(const std::string& name) {
         bool authenticated = false;
-        gameServer->Run([&](server::World& world) {
+        gameServer().Run([&](server::World& world) {
             auto user = world.FindUser(name);
             authenticated = user && user->authenticated();
         });
@@ -34,9 +34,9 @@ TEST_F(Takeover, TypingAHeldNameKicksNobodyAndGoodCredentialsTakeTheNameOver) {
     socialSignUp.PutUtfString("n", hema.name);
     socialSignUp.PutUtfString("e", *hema.email);
     socialSignUp.PutUtfString("m", "");
-    socialSignUp.PutUtfString("accessToken", AccessTokenFor(http, "hema"));
+    socialSignUp.PutUtfString("accessToken", AccessTokenFor(http(), "hema"));
     auto socialLogin = LoginParams(hema.id, hema.id);
-    socialLogin.PutUtfString("accessToken", AccessTokenFor(http, "hema"));
+    socialLogin.PutUtfString("accessToken", AccessTokenFor(http(), "hema"));
     auto forgedLogin = LoginParams(hema.id, hema.id);
     forgedLogin.PutUtfString("accessToken", "forged-token");
 

@@ -1,5 +1,6 @@
 // marigolds-server as a program: the start-up line, a client served, a clean stop on a signal.
 #include "server/core/TestHarness.h"
+#include "support/SignInRequests.h"
 
 #include <csignal>
 #include <cstdio>
@@ -120,11 +121,7 @@ TEST(ServerApp, AnswersASignInSentTheMomentItSaysItListens) {
 
     Probe probe;
     EXPECT_TRUE(probe.Connect(port) && probe.Login("cardroomZone", "early"));
-    realtime::DataObject params;
-    params.PutUtfString("u", "early");
-    params.PutUtfString("p", "secret-1");
-    params.PutUtfString("version", "1.0.0");
-    probe.client.SendExtensionRequest("l", params);
+    probe.client.SendExtensionRequest("l", LoginParams("early", "secret-1"));
     auto answer = probe.Next(realtime::ClientEventType::ExtensionResponse);
     auto refused = probe.Next(realtime::ClientEventType::Error, std::chrono::milliseconds(0));
     EXPECT_FALSE(refused) << refused->message;

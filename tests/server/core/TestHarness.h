@@ -1,7 +1,7 @@
 #pragma once
 
-// Test helpers: a server on a free loopback port, a client that records its events, and a raw
-// peer that speaks bytes. Every wait has a time bound.
+// Test helpers: the bare game server live on a free loopback port, a client that records its
+// events, and a raw peer that speaks bytes. Every wait has a time bound.
 
 #include "realtime/Client.h"
 #include "realtime/Frame.h"
@@ -10,14 +10,13 @@
 #include "realtime/User.h"
 #include "server/core/Server.h"
 #include "server/core/World.h"
+#include "support/LiveServer.h"
 
 #include <asio.hpp>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -27,39 +26,7 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
-inline constexpr auto kWait = 5s;
-
-// Collects log lines of the server so that tests can check why a connection was closed.
-class LogCapture {
-public:
-    server::LogSink Sink() {
-        return [this](std::string_view line) {
-            {
-                std::lock_guard lock(mutex_);
-                lines_.emplace_back(line);
-            }
-            changed_.notify_all();
-        };
-    }
-    // Waits (bounded) for a line containing `text`.
-    bool WaitFor(std::string_view text, std::chrono::milliseconds timeout = kWait) const {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] {
-            for (const auto& line : lines_) {
-                if (line.find(text) != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<std::string> lines_;
-};
-
+// The core's own test configuration: a small game room beside the default zones' rooms.
 inline server::ServerConfig TestConfig(LogCapture& log) {
     server::ServerConfig config;
     config.port = 0;
@@ -236,28 +203,32 @@ private:
     bool closed_ = false;
 };
 
-// A started server with the test configuration; `configure` may adjust it first.
+// A started game server with the test configuration, without the HTTP side or sign-in: the
+// core alone. `configure` may adjust the configuration first; a server already there is
+// replaced.
 class ServerFixture : public ::testing::Test {
 protected:
     void StartServer(const std::function<void(server::ServerConfig&)>& configure = {}) {
-        auto config = TestConfig(log);
-        if (configure) {
-            configure(config);
-        }
-        server = std::make_unique<server::Server>(config);
-        auto started = server->Start();
-        ASSERT_TRUE(started) << started.error();
-        port = started.value();
+        live.Stop();
+        const std::string error = live.Start([&](server::ReferenceServerOptions& options) {
+            auto config = TestConfig(log);
+            config.dataDir = options.game.dataDir;
+            if (configure) {
+                configure(config);
+            }
+            options.game = std::move(config);
+            options.httpPort.reset();
+            options.signIn.reset();
+        });
+        ASSERT_EQ(error, "");
+        server = &live.game();
+        port = live.port();
     }
     void SetUp() override { StartServer(); }
-    void TearDown() override {
-        if (server) {
-            server->Stop();
-        }
-    }
 
-    LogCapture log;
-    std::unique_ptr<server::Server> server;
+    LiveServer live;
+    LogCapture& log = live.log;
+    server::Server* server = nullptr;
     std::uint16_t port = 0;
 };
 

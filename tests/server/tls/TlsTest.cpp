@@ -3,40 +3,24 @@
 #include "server/core/SelfSignedCertificate.h"
 
 #include <filesystem>
-#include <stdlib.h>
 
 namespace {
 
 using namespace testing_support;
 using realtime::TlsMode;
 
-class TlsTest : public ::testing::Test {
+class TlsTest : public ServerFixture {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/marigolds-tls-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir = folder;
-    }
-    void TearDown() override {
-        if (server) {
-            server->Stop();
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void SetUp() override {}
 
     // A TLS server on loopback; with no files given it makes its own development pair.
     void StartTlsServer(const std::filesystem::path& certificate = {},
                         const std::filesystem::path& key = {}) {
-        auto config = TestConfig(log);
-        config.dataDir = dir;
-        config.tls.mode = TlsMode::On;
-        config.tls.certificateFile = certificate;
-        config.tls.keyFile = key;
-        server = std::make_unique<server::Server>(config);
-        auto started = server->Start();
-        ASSERT_TRUE(started) << started.error();
-        port = started.value();
+        StartServer([&](server::ServerConfig& config) {
+            config.tls.mode = TlsMode::On;
+            config.tls.certificateFile = certificate;
+            config.tls.keyFile = key;
+        });
     }
 
     static realtime::ClientOptions TlsClient(const std::filesystem::path& caFile) {
@@ -46,10 +30,7 @@ protected:
         return options;
     }
 
-    std::filesystem::path dir;
-    LogCapture log;
-    std::unique_ptr<server::Server> server;
-    std::uint16_t port = 0;
+    const std::filesystem::path& dir = live.dataDir();
 };
 
 TEST_F(TlsTest, AClientTrustingTheServersCertificateSpeaksTheProtocolOverTls) {
