@@ -7,6 +7,7 @@
 
 #include "core/TestHarness.h"
 #include "server/accounts/AccountService.h"
+#include "server/http/HttpService.h"
 #include "support/SignInRequests.h"
 
 #include <filesystem>
