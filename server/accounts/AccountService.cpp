@@ -2,6 +2,7 @@
 #include "server/accounts/AccountService.h"
 
 #include "server/accounts/FieldRules.h"
+#include "server/accounts/UnicodeText.h"
 #include "server/core/Connection.h"
 #include "server/core/Server.h"
 #include "server/core/User.h"
@@ -22,6 +23,8 @@ constexpr const char* kSignUp = "su";
 constexpr const char* kWrongCredentials = "Incorrect user name or password";
 constexpr const char* kProviderDown = "Facebook sign-in is not available right now";
 constexpr const char* kStorageFailed = "The server could not store the account; try again later";
+constexpr const char* kBusyNetwork =
+    "Too many sign-ins from your network at once. Try again in a moment.";
 
 // A text field of a request: required ones must be there; any present one must be text.
 realtime::Expected<std::string, std::string> Field(const DataObject& params, const char* key,
@@ -40,15 +43,34 @@ realtime::Expected<std::string, std::string> Field(const DataObject& params, con
     return *text;
 }
 
-// The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) {
-            return text.substr(0, i);
-        }
+// A typed text in NFKC, so that look-alike forms are one text (invalid UTF-8, which the
+// decoder already refuses, stays as it is for the field rules to refuse).
+std::string Normalized(const std::string& text) {
+    return Nfkc(text).value_or(text);
+}
+
+// "3 seconds", "1 minute": a wait as the player reads it, minutes rounded up past one minute.
+std::string WaitText(std::chrono::seconds wait) {
+    const auto count = wait.count() < 60 ? wait.count() : (wait.count() + 59) / 60;
+    const std::string unit = wait.count() < 60 ? " second" : " minute";
+    return std::to_string(count) + unit + (count == 1 ? "" : "s");
+}
+
+std::string ClashText(AccountStore::CreateError::Kind kind) {
+    using Kind = AccountStore::CreateError::Kind;
+    switch (kind) {
+    case Kind::NameTaken:
+        return "User name already taken";
+    case Kind::SocialIdTaken:
+        return "This Facebook account is already registered";
+    case Kind::EmailTaken:
+        return "This e-mail address is already registered";
+    case Kind::PhoneTaken:
+        return "This phone number is already registered";
+    case Kind::Storage:
+        break;
     }
-    return text;
+    return kStorageFailed;
 }
 
 // A name as it may go into the log: control characters and overlong texts cannot forge or
@@ -122,17 +144,23 @@ struct AccountService::Attempt {
     std::shared_ptr<Room> room;
     std::string command;
     std::uint64_t connection = 0;
+    std::string address;
     std::string username;
     std::string nameKey;
     std::string deviceType;
     bool holdsConnection = false;
+    std::optional<LoginRateLimiter::Reservation> login;
+    std::optional<SignUpRateLimiter::Reservation> signUp;
 
     static std::shared_ptr<Attempt> From(const ExtensionRequest& request) {
         auto attempt = std::make_shared<Attempt>();
         attempt->user = request.user;
         attempt->room = request.room;
         attempt->command = request.command;
-        attempt->connection = request.user->connection() ? request.user->connection()->id() : 0;
+        if (const auto& connection = request.user->connection()) {
+            attempt->connection = connection->id();
+            attempt->address = connection->address();
+        }
         return attempt;
     }
 };
@@ -171,6 +199,7 @@ AccountService::AccountService(Server& server, AccountSettings settings,
       hasher_(settings_.passwordStrength),
       verifier_(settings_.providerUrl, settings_.providerTimeout),
       limiter_(settings_.rateLimits, settings_.clock),
+      signUpLimiter_(settings_.signUpLimits, settings_.clock), work_(settings_.workPerAddress),
       workers_(static_cast<std::size_t>(std::max(1, settings_.workerThreads))) {}
 
 AccountService::~AccountService() {
@@ -205,15 +234,10 @@ void AccountService::HandleLogin(World& world, const ExtensionRequest& request) 
         Refuse(world, *attempt, "Fields can't be empty", "empty user name or password");
         return;
     }
-    if (auto wait = limiter_.Blocked(attempt->nameKey, attempt->connection)) {
-        const auto minutes = (wait->count() + 59) / 60;
-        Refuse(world, *attempt,
-               "Too many failed sign-ins. Try again in " + std::to_string(minutes) +
-                   (minutes == 1 ? " minute." : " minutes."),
-               "rate limited");
+    if (LoginFieldProblem(world, *attempt, *password, *deviceType, *token)) {
         return;
     }
-    if (!HoldConnection(world, *attempt)) {
+    if (!HoldConnection(world, *attempt) || !ReserveLogin(world, *attempt)) {
         return;
     }
     if (!token->empty()) {
@@ -223,12 +247,33 @@ void AccountService::HandleLogin(World& world, const ExtensionRequest& request) 
     }
 }
 
+std::optional<std::string> AccountService::LoginFieldProblem(World& world, Attempt& attempt,
+                                                             const std::string& password,
+                                                             const std::string& deviceType,
+                                                             const std::string& token) {
+    std::optional<std::string> problem, logReason;
+    if ((problem = FieldRules::DeviceField("device type", deviceType))) {
+        logReason = "invalid field: " + *problem;
+    } else if (!token.empty() && (problem = FieldRules::AccessToken(token))) {
+        logReason = "malformed access token";
+    } else if (FieldRules::UserName(attempt.username)) {
+        // No account can have such a name or password: nothing to hash, and no guess to count.
+        problem = kWrongCredentials;
+        logReason = "malformed user name";
+    } else if (token.empty() && CharacterCount(password) > FieldRules::kPasswordMax) {
+        problem = kWrongCredentials;
+        logReason = "overlong password";
+    }
+    if (problem) {
+        Refuse(world, attempt, *problem, *logReason);
+    }
+    return problem;
+}
+
 void AccountService::PasswordLogin(World& world, const std::shared_ptr<Attempt>& attempt,
                                    const std::string& password) {
-    auto account = FieldRules::UserName(attempt->username) ? std::nullopt
-                                                           : store_->FindByName(attempt->username);
+    auto account = store_->FindByName(attempt->username);
     if (account && account->signUpType != SignUpType::Normal) {
-        limiter_.RecordFailure(attempt->nameKey, attempt->connection);
         Refuse(world, *attempt, "This account signs in with Facebook",
                "password login of a social account");
         return;
@@ -242,11 +287,10 @@ void AccountService::PasswordLogin(World& world, const std::shared_ptr<Attempt>&
         }
         return [this, attempt, account, good](World& w) {
             if (!good) {
-                limiter_.RecordFailure(attempt->nameKey, attempt->connection);
                 Refuse(w, *attempt, kWrongCredentials, account ? "wrong password" : "unknown user");
                 return;
             }
-            limiter_.RecordSuccess(attempt->nameKey);
+            limiter_.Succeeded(*attempt->login);
             SignedIn(w, *attempt, *account, "Login successful");
         };
     });
@@ -258,18 +302,19 @@ void AccountService::SocialLogin(World&, const std::shared_ptr<Attempt>& attempt
         auto result = verifier_.Verify(token);
         return [this, attempt, result](World& w) {
             if (auto problem = CheckToken(result, attempt->username)) {
-                if (problem->failedTry) {
-                    limiter_.RecordFailure(attempt->nameKey, attempt->connection);
+                if (!problem->failedTry) {
+                    limiter_.Undecided(*attempt->login);
                 }
                 Refuse(w, *attempt, problem->text, problem->logReason);
                 return;
             }
             auto account = store_->FindBySocialId(SignUpType::Facebook, attempt->username);
+            // The token proved the id either way: a good try, whether or not it has an account.
+            limiter_.Succeeded(*attempt->login);
             if (!account) {
                 Refuse(w, *attempt, "Account not found", "unknown social account");
                 return;
             }
-            limiter_.RecordSuccess(attempt->nameKey);
             SignedIn(w, *attempt, *account, "Login successful");
         };
     });
@@ -307,19 +352,21 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
         Refuse(world, *attempt, "Unknown sign-up type \"" + *type + "\"", "unknown sign-up type");
         return;
     }
+    const std::string nick = Normalized(*nickname), mail = Normalized(*email),
+                      number = Normalized(*phone);
     // Checks in the order of the form; the first problem is the one reported.
-    std::optional<std::string> problem = FieldRules::UserName(*username);
+    std::optional<std::string> problem = FieldRules::UserName(attempt->username);
     if (!problem && !social) {
         problem = FieldRules::Password(*password);
     }
-    if (!problem && (!social || !email->empty())) {
-        problem = FieldRules::Email(*email);
+    if (!problem && (!social || !mail.empty())) {
+        problem = FieldRules::Email(mail);
     }
-    if (!problem && (!social || !phone->empty())) {
-        problem = FieldRules::Phone(*phone);
+    if (!problem && (!social || !number.empty())) {
+        problem = FieldRules::Phone(number);
     }
     if (!problem && !social) {
-        problem = FieldRules::Nickname(*nickname);
+        problem = FieldRules::Nickname(nick);
     }
     if (!problem) {
         problem = FieldRules::Image(*image);
@@ -334,36 +381,39 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
         (referral->size() > FieldRules::kReferralMax || !store_->ReferralCodeExists(*referral))) {
         problem = "Unknown referral code";
     }
-    if (!problem && social && token->empty()) {
-        problem = "Facebook sign-in needs an access token";
+    if (!problem && social) {
+        problem = token->empty() ? "Facebook sign-in needs an access token"
+                                 : FieldRules::AccessToken(*token);
     }
     if (problem) {
         Refuse(world, *attempt, *problem, "invalid field: " + *problem);
         return;
     }
-    if (store_->FindByName(*username)) {
-        Refuse(world, *attempt, "User name already taken", "user name taken");
-        return;
-    }
-    if (!HoldConnection(world, *attempt)) {
-        return;
-    }
 
     Account account;
-    account.username = *username;
-    account.nickname =
-        nickname->empty() ? *username : FirstCharacters(*nickname, FieldRules::kNicknameMax);
-    account.email = *email;
-    account.phoneNumber = *phone;
+    account.username = attempt->username;
+    // A provider's name is not typed by the player: what shows nothing is dropped, not refused.
+    const std::string shown =
+        social ? FirstCharacters(WithoutInvisible(nick), FieldRules::kNicknameMax) : nick;
+    account.nickname = shown.empty() ? attempt->username : shown;
+    account.email = mail;
+    account.phoneNumber = number;
     account.image = *image;
     account.deviceType = *deviceType;
     account.deviceId = *deviceId;
     account.signUpType = social ? SignUpType::Facebook : SignUpType::Normal;
-    account.socialId = social ? *username : "";
+    account.socialId = social ? attempt->username : "";
     account.referredBy = *referral;
     account.amount = settings_.startingBalance;
     account.signUpDateTime = Now();
     account.lastLoginTime = account.signUpDateTime;
+    if (auto clash = store_->FindClash(account)) {
+        Refuse(world, *attempt, ClashText(*clash), "already registered: " + ClashText(*clash));
+        return;
+    }
+    if (!HoldConnection(world, *attempt) || !ReserveSignUp(world, *attempt)) {
+        return;
+    }
     if (social) {
         SignUpSocial(world, attempt, std::move(account), *token);
     } else {
@@ -383,10 +433,7 @@ void AccountService::SignUpNormal(World&, const std::shared_ptr<Attempt>& attemp
             account.passwordHash = *hash;
             auto created = store_->Create(std::move(account));
             if (!created) {
-                const bool taken =
-                    created.error().kind == AccountStore::CreateError::Kind::NameTaken;
-                Refuse(w, *attempt, taken ? "User name already taken" : kStorageFailed,
-                       created.error().detail);
+                Refuse(w, *attempt, ClashText(created.error().kind), created.error().detail);
                 return;
             }
             SignedIn(w, *attempt, created.value(), "Registration successful");
@@ -405,13 +452,7 @@ void AccountService::SignUpSocial(World&, const std::shared_ptr<Attempt>& attemp
             }
             auto created = store_->Create(std::move(account));
             if (!created) {
-                using Kind = AccountStore::CreateError::Kind;
-                const auto kind = created.error().kind;
-                Refuse(w, *attempt,
-                       kind == Kind::NameTaken       ? "User name already taken"
-                       : kind == Kind::SocialIdTaken ? "This Facebook account is already registered"
-                                                     : kStorageFailed,
-                       created.error().detail);
+                Refuse(w, *attempt, ClashText(created.error().kind), created.error().detail);
                 return;
             }
             SignedIn(w, *attempt, created.value(), "Registration successful");
@@ -423,8 +464,8 @@ void AccountService::SignUpSocial(World&, const std::shared_ptr<Attempt>& attemp
 
 bool AccountService::BeginAttempt(World& world, Attempt& attempt, const std::string& username,
                                   const std::string& deviceType, const std::string& version) {
-    attempt.username = username;
-    attempt.nameKey = FoldUserName(username);
+    attempt.username = Normalized(username);
+    attempt.nameKey = FoldUserName(attempt.username);
     attempt.deviceType = deviceType;
     if (IsVersionBelow(version, settings_.minimumVersion).value_or(true)) {
         Refuse(world, attempt, "Your app is out of date. Please update it.",
@@ -439,18 +480,53 @@ bool AccountService::HoldConnection(World& world, Attempt& attempt) {
         Refuse(world, attempt, "A sign-in is already under way", "a sign-in is under way");
         return false;
     }
+    if (!work_.Take(attempt.address)) {
+        Refuse(world, attempt, kBusyNetwork, "the address has its most sign-ins under way");
+        return false;
+    }
     busy_.insert(attempt.connection);
     attempt.holdsConnection = true;
     return true;
 }
 
-// ---- answers and workers ----
+bool AccountService::ReserveLogin(World& world, Attempt& attempt) {
+    auto reservation = limiter_.Reserve(attempt.nameKey, attempt.address, attempt.connection);
+    if (!reservation) {
+        Refuse(world, attempt,
+               "Too many failed sign-ins. Try again in " + WaitText(reservation.error()) + ".",
+               "rate limited");
+        return false;
+    }
+    attempt.login = std::move(reservation.value());
+    return true;
+}
 
-void AccountService::SignedIn(World& world, const Attempt& attempt, Account account,
-                              const std::string& text) {
+bool AccountService::ReserveSignUp(World& world, Attempt& attempt) {
+    auto reservation = signUpLimiter_.Reserve(attempt.address);
+    if (!reservation) {
+        Refuse(world, attempt,
+               "Too many new accounts from your network. Try again in " +
+                   WaitText(reservation.error()) + ".",
+               "sign-ups rate limited");
+        return false;
+    }
+    attempt.signUp = std::move(reservation.value());
+    return true;
+}
+
+void AccountService::Release(Attempt& attempt) {
     if (attempt.holdsConnection) {
         busy_.erase(attempt.connection);
+        work_.Give(attempt.address);
+        attempt.holdsConnection = false;
     }
+}
+
+// ---- answers and workers ----
+
+void AccountService::SignedIn(World& world, Attempt& attempt, Account account,
+                              const std::string& text) {
+    Release(attempt);
     if (!account.activeStatus) {
         Refuse(world, attempt, "This account is disabled", "inactive account");
         return;
@@ -481,10 +557,12 @@ void AccountService::SignedIn(World& world, const Attempt& attempt, Account acco
               std::to_string(attempt.connection) + ")");
 }
 
-void AccountService::Refuse(World& world, const Attempt& attempt, const std::string& text,
+void AccountService::Refuse(World& world, Attempt& attempt, const std::string& text,
                             const std::string& logReason, bool outdated) {
-    if (attempt.holdsConnection) {
-        busy_.erase(attempt.connection);
+    Release(attempt);
+    if (attempt.signUp) {
+        signUpLimiter_.Cancel(*attempt.signUp);
+        attempt.signUp.reset();
     }
     world.Log("accounts: \"" + attempt.command + "\" of \"" + ForLog(attempt.username) +
               "\" refused: " + logReason);

@@ -5,11 +5,14 @@
 #include "server/accounts/AccountStore.h"
 #include "server/accounts/LoginRateLimiter.h"
 #include "server/accounts/PasswordHasher.h"
+#include "server/accounts/SignUpRateLimiter.h"
 #include "server/accounts/TokenVerifier.h"
+#include "server/accounts/WorkBudget.h"
 
 #include <asio/thread_pool.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,7 +25,10 @@ struct ExtensionRequest;
 // The sign-in commands "l" (login) and "su" (sign-up) of the main zone, answered with "ud"
 // (the user record as JSON), "m" (message), "s" (success) and "v" (app out of date).
 // Handlers run on the logic strand; password hashing and token checks run on worker threads
-// and post their result back to the strand. Destroy it before the server stops.
+// and post their result back to the strand. Every check that bounds the workers' load (one
+// sign-in at a time per connection, the work per address, the rate limits) takes its place on
+// the strand before the work is queued, so requests that race are counted before any of them
+// is answered. Destroy it before the server stops.
 class AccountService {
 public:
     // Registers the commands on the server; the accounts are those of `store`.
@@ -49,15 +55,27 @@ private:
                       const std::string& password);
     void SignUpSocial(World& world, const std::shared_ptr<Attempt>& attempt, Account account,
                       const std::string& token);
-    // Records who the attempt is for and from what device; refuses it (and returns false) when
-    // the app is out of date.
+    // Records who the attempt is for (the name in NFKC) and from what device; refuses it (and
+    // returns false) when the app is out of date.
     bool BeginAttempt(World& world, Attempt& attempt, const std::string& username,
                       const std::string& deviceType, const std::string& version);
-    // Marks the connection busy; refuses the attempt (and returns false) when it already is.
+    // The login's own field checks, before any work: the problem, if any.
+    std::optional<std::string> LoginFieldProblem(World& world, Attempt& attempt,
+                                                 const std::string& password,
+                                                 const std::string& deviceType,
+                                                 const std::string& token);
+    // Marks the connection busy and takes a place of the address's work; refuses the attempt
+    // (and returns false) when either is full.
     bool HoldConnection(World& world, Attempt& attempt);
-    void SignedIn(World& world, const Attempt& attempt, Account account, const std::string& text);
-    void Refuse(World& world, const Attempt& attempt, const std::string& text,
+    // Reserves the try under the login or the sign-up rate limit; refuses it when blocked.
+    bool ReserveLogin(World& world, Attempt& attempt);
+    bool ReserveSignUp(World& world, Attempt& attempt);
+    void SignedIn(World& world, Attempt& attempt, Account account, const std::string& text);
+    // A refused sign-up gives its reservation back; a refused login's stays as its failure.
+    void Refuse(World& world, Attempt& attempt, const std::string& text,
                 const std::string& logReason, bool outdated = false);
+    // Gives back the connection and the address's place of work.
+    void Release(Attempt& attempt);
     // Runs `work` on a worker thread; the continuation it returns runs on the strand.
     void Offload(const std::shared_ptr<Attempt>& attempt, std::function<Continuation()> work);
     std::string Now() const;
@@ -69,6 +87,8 @@ private:
     PasswordHasher hasher_;
     TokenVerifier verifier_;
     LoginRateLimiter limiter_;
+    SignUpRateLimiter signUpLimiter_;
+    WorkBudget work_;
     // Connections with a sign-in in flight: one at a time each.
     std::set<std::uint64_t> busy_;
     asio::thread_pool workers_;

@@ -2,6 +2,7 @@
 
 #include "server/accounts/LoginRateLimiter.h"
 #include "server/accounts/PasswordHasher.h"
+#include "server/accounts/SignUpRateLimiter.h"
 #include "server/storage/Chips.h"
 
 #include <chrono>
@@ -24,7 +25,11 @@ struct AccountSettings {
     Chips startingBalance = 10000;
     PasswordHasher::Strength passwordStrength = PasswordHasher::Strength::Interactive;
     LoginRateLimiter::Limits rateLimits;
-    // The clock of the rate limits; null: the steady clock.
+    SignUpRateLimiter::Limits signUpLimits;
+    // Password hashes and token checks queued or running for one address at a time (a
+    // connection has at most one).
+    std::size_t workPerAddress = 3;
+    // The clock of both rate limits; null: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> clock;
     // The clock of the account's recorded times; null: the system clock.
     std::function<std::chrono::system_clock::time_point()> wallClock;

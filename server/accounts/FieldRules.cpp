@@ -1,7 +1,10 @@
 #include "server/accounts/FieldRules.h"
 
+#include "server/accounts/UnicodeText.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace server {
@@ -48,7 +51,33 @@ std::string FoldUserName(std::string_view name) {
     return folded;
 }
 
+std::string EmailKey(std::string_view email) {
+    return FoldUserName(email);
+}
+
+std::string PhoneKey(std::string_view phone) {
+    std::string key;
+    std::copy_if(phone.begin(), phone.end(), std::back_inserter(key),
+                 [](char c) { return c != ' ' && c != '-'; });
+    return key;
+}
+
+bool IsBearerToken(std::string_view token) {
+    const auto padding = token.find_last_not_of('=');
+    if (padding == std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(token.begin(), token.begin() + static_cast<std::ptrdiff_t>(padding) + 1,
+                       [](char c) {
+                           return IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+                                  c == '+' || c == '/';
+                       });
+}
+
 std::optional<std::string> FieldRules::UserName(std::string_view name) {
+    if (HasInvisible(name)) {
+        return std::string("User name may not hold invisible characters");
+    }
     if (name.size() < kUserNameMin || name.size() > kUserNameMax) {
         return "User name must have " + std::to_string(kUserNameMin) + " to " +
                std::to_string(kUserNameMax) + " characters";
@@ -63,10 +92,11 @@ std::optional<std::string> FieldRules::UserName(std::string_view name) {
 }
 
 std::optional<std::string> FieldRules::Password(std::string_view password) {
-    if (password.size() < kPasswordMin) {
+    const std::size_t characters = CharacterCount(password);
+    if (characters < kPasswordMin) {
         return "Password must have at least " + std::to_string(kPasswordMin) + " characters";
     }
-    if (password.size() > kPasswordMax) {
+    if (characters > kPasswordMax) {
         return "Password must have at most " + std::to_string(kPasswordMax) + " characters";
     }
     if (HasControl(password)) {
@@ -79,7 +109,7 @@ std::optional<std::string> FieldRules::Email(std::string_view email) {
     const std::string invalid = "Invalid e-mail address";
     const auto at = email.find('@');
     if (email.size() > kEmailMax || at == std::string_view::npos || at == 0 ||
-        email.find('@', at + 1) != std::string_view::npos || HasControl(email) ||
+        email.find('@', at + 1) != std::string_view::npos || HasInvisible(email) ||
         email.find(' ') != std::string_view::npos) {
         return invalid;
     }
@@ -113,13 +143,14 @@ std::optional<std::string> FieldRules::Phone(std::string_view phone) {
 }
 
 std::optional<std::string> FieldRules::Nickname(std::string_view nickname) {
-    const auto characters = std::count_if(nickname.begin(), nickname.end(),
-                                          [](unsigned char c) { return (c & 0xC0) != 0x80; });
-    if (static_cast<std::size_t>(characters) > kNicknameMax) {
+    if (CharacterCount(nickname) > kNicknameMax) {
         return "Nickname must have at most " + std::to_string(kNicknameMax) + " characters";
     }
     if (HasControl(nickname)) {
         return std::string("Nickname may not hold control characters");
+    }
+    if (HasInvisible(nickname)) {
+        return std::string("Nickname may not hold invisible characters");
     }
     return std::nullopt;
 }
@@ -137,8 +168,15 @@ std::optional<std::string> FieldRules::Image(std::string_view image) {
 }
 
 std::optional<std::string> FieldRules::DeviceField(std::string_view what, std::string_view value) {
-    if (value.size() > kDeviceFieldMax || HasControl(value)) {
+    if (value.size() > kDeviceFieldMax || HasInvisible(value)) {
         return "Invalid " + std::string(what);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldRules::AccessToken(std::string_view token) {
+    if (token.size() > kAccessTokenMax || !IsBearerToken(token)) {
+        return std::string("Invalid access token");
     }
     return std::nullopt;
 }

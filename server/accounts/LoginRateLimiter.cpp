@@ -1,5 +1,7 @@
 #include "server/accounts/LoginRateLimiter.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 // Names and connections nobody retries would otherwise stay in memory; past this many, old entries
@@ -16,43 +18,81 @@ void LoginRateLimiter::Prune(Failures& failures, Clock::time_point now) const {
     }
 }
 
-std::optional<std::chrono::seconds> LoginRateLimiter::Wait(Failures& failures, std::size_t limit,
-                                                           Clock::time_point now) const {
+std::optional<LoginRateLimiter::Clock::time_point>
+LoginRateLimiter::LockedUntil(Failures& failures, std::size_t limit, Clock::time_point now) const {
     Prune(failures, now);
     if (failures.size() < limit) {
         return std::nullopt;
     }
-    // The attempt may go ahead once enough failures have aged out to leave one free place.
-    const auto freedAt = failures[failures.size() - limit] + limits_.window;
-    return std::chrono::ceil<std::chrono::seconds>(freedAt - now);
+    // A try may go ahead once enough failures have aged out to leave one free place.
+    return failures[failures.size() - limit] + limits_.window;
 }
 
-std::optional<std::chrono::seconds> LoginRateLimiter::Blocked(const std::string& nameKey,
-                                                              std::uint64_t connection) {
-    const auto now = now_();
-    std::optional<std::chrono::seconds> wait;
-    if (auto it = byName_.find(nameKey); it != byName_.end()) {
-        wait = Wait(it->second, limits_.perName, now);
+std::optional<LoginRateLimiter::Clock::time_point>
+LoginRateLimiter::SlowedUntil(Failures& failures, Clock::time_point now) const {
+    Prune(failures, now);
+    if (failures.size() < limits_.perNameBeforeDelays) {
+        return std::nullopt;
     }
-    if (auto it = byConnection_.find(connection); it != byConnection_.end()) {
-        if (auto other = Wait(it->second, limits_.perConnection, now)) {
-            wait = wait ? std::max(*wait, *other) : *other;
-        }
-    }
-    return wait;
+    const std::size_t doublings =
+        std::min<std::size_t>(failures.size() - limits_.perNameBeforeDelays, 30);
+    const auto delay = std::min<std::chrono::seconds>(
+        limits_.firstDelay * (std::int64_t{1} << doublings), limits_.longestDelay);
+    const auto until = failures.back() + delay;
+    return until > now ? std::optional(until) : std::nullopt;
 }
 
-void LoginRateLimiter::RecordFailure(const std::string& nameKey, std::uint64_t connection) {
+realtime::Expected<LoginRateLimiter::Reservation, std::chrono::seconds>
+LoginRateLimiter::Reserve(const std::string& nameKey, const std::string& address,
+                          std::uint64_t connection) {
     const auto now = now_();
-    if (byName_.size() + byConnection_.size() > kSweepAbove) {
+    if (byPair_.size() + byName_.size() + byConnection_.size() > kSweepAbove) {
         PruneAll(now);
     }
-    byName_[nameKey].push_back(now);
-    byConnection_[connection].push_back(now);
+    Failures& pair = byPair_[{nameKey, address}];
+    Failures& name = byName_[nameKey];
+    Failures& link = byConnection_[connection];
+    Clock::time_point until = now;
+    for (const auto& limit :
+         {LockedUntil(pair, limits_.perNameAndAddress, now),
+          LockedUntil(link, limits_.perConnection, now), SlowedUntil(name, now)}) {
+        until = std::max(until, limit.value_or(now));
+    }
+    if (until > now) {
+        return realtime::MakeUnexpected(std::chrono::ceil<std::chrono::seconds>(until - now));
+    }
+    pair.push_back(now);
+    name.push_back(now);
+    link.push_back(now);
+    return Reservation{nameKey, address, connection, now};
 }
 
-void LoginRateLimiter::RecordSuccess(const std::string& nameKey) {
-    byName_.erase(nameKey);
+template <class Map, class Key>
+void LoginRateLimiter::Forget(Map& map, const Key& key, Clock::time_point at) {
+    const auto it = map.find(key);
+    if (it == map.end()) {
+        return;
+    }
+    Failures& failures = it->second;
+    if (const auto entry = std::find(failures.rbegin(), failures.rend(), at);
+        entry != failures.rend()) {
+        failures.erase(std::next(entry).base());
+    }
+    if (failures.empty()) {
+        map.erase(it);
+    }
+}
+
+void LoginRateLimiter::Succeeded(const Reservation& reservation) {
+    byPair_.erase({reservation.nameKey, reservation.address});
+    Forget(byName_, reservation.nameKey, reservation.at);
+    Forget(byConnection_, reservation.connection, reservation.at);
+}
+
+void LoginRateLimiter::Undecided(const Reservation& reservation) {
+    Forget(byPair_, Pair{reservation.nameKey, reservation.address}, reservation.at);
+    Forget(byName_, reservation.nameKey, reservation.at);
+    Forget(byConnection_, reservation.connection, reservation.at);
 }
 
 void LoginRateLimiter::PruneAll(Clock::time_point now) {
@@ -62,6 +102,7 @@ void LoginRateLimiter::PruneAll(Clock::time_point now) {
             it = it->second.empty() ? map.erase(it) : std::next(it);
         }
     };
+    sweep(byPair_);
     sweep(byName_);
     sweep(byConnection_);
 }

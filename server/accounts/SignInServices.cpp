@@ -4,6 +4,7 @@
 #include "server/core/Server.h"
 #include "server/http/HttpService.h"
 #include "server/social/DevProvider.h"
+#include "server/storage/PrivateFiles.h"
 
 namespace server {
 
@@ -14,8 +15,10 @@ SignInServices::Start(Server& server, HttpService& http, SignInOptions options) 
         if (server.config().dataDir.empty()) {
             return realtime::MakeUnexpected(std::string("accounts: the server has no data folder"));
         }
-        std::error_code error;
-        std::filesystem::create_directories(server.config().dataDir, error);
+        // The folder holds the accounts: the server's user alone may look into it.
+        if (auto error = storage::MakePrivateFolder(server.config().dataDir)) {
+            return realtime::MakeUnexpected("accounts: " + *error);
+        }
         settings.databaseFile = server.config().dataDir / kDatabaseName;
     }
     if (options.devProvider) {

@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <utility>
 
 namespace server {
 namespace {
@@ -37,6 +38,14 @@ Account ReadAccount(const storage::Statement& row) {
     return account;
 }
 
+// The columns of the unique indexes, as SQLite names them in a constraint error.
+constexpr std::pair<const char*, AccountStore::CreateError::Kind> kUniqueColumns[] = {
+    {"username_key", AccountStore::CreateError::Kind::NameTaken},
+    {"social_id", AccountStore::CreateError::Kind::SocialIdTaken},
+    {"email_key", AccountStore::CreateError::Kind::EmailTaken},
+    {"phone_key", AccountStore::CreateError::Kind::PhoneTaken},
+};
+
 // Eight characters without look-alikes (no 0/O, 1/I), from the system's CSPRNG.
 std::string NewReferralCode() {
     static constexpr std::string_view kAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -68,8 +77,9 @@ realtime::Expected<Account, AccountStore::CreateError> SqliteAccountStore::Creat
         auto statement = db_->Prepare(
             "INSERT INTO accounts (username, username_key, nickname, password_hash, email, "
             "phone_number, image, device_type, device_id, sign_up_type, social_id, "
-            "referral_code, referred_by, amount, current_day, active_status, sign_up_time) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+            "referral_code, referred_by, amount, current_day, active_status, sign_up_time, "
+            "email_key, phone_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+            "?13, ?14, ?15, ?16, ?17, ?18, ?19)");
         if (!statement) {
             return fail(CreateError::Kind::Storage, statement.error());
         }
@@ -89,8 +99,15 @@ realtime::Expected<Account, AccountStore::CreateError> SqliteAccountStore::Creat
             .Bind(15, std::int64_t{account.currentDay})
             .Bind(16, std::int64_t{account.activeStatus ? 1 : 0})
             .Bind(17, account.signUpDateTime);
+        // Unset positions are NULL, which the unique indexes let many accounts share.
         if (account.signUpType != SignUpType::Normal) {
             statement->Bind(11, account.socialId);
+        }
+        if (!account.email.empty()) {
+            statement->Bind(18, EmailKey(account.email));
+        }
+        if (!account.phoneNumber.empty()) {
+            statement->Bind(19, PhoneKey(account.phoneNumber));
         }
         const auto error = statement->Run();
         if (!error) {
@@ -100,14 +117,32 @@ realtime::Expected<Account, AccountStore::CreateError> SqliteAccountStore::Creat
         if (statement->errorCode() != SQLITE_CONSTRAINT_UNIQUE) {
             return fail(CreateError::Kind::Storage, *error);
         }
-        if (error->find("username_key") != std::string::npos) {
-            return fail(CreateError::Kind::NameTaken, *error);
-        }
-        if (error->find("social_id") != std::string::npos) {
-            return fail(CreateError::Kind::SocialIdTaken, *error);
+        for (const auto& [column, kind] : kUniqueColumns) {
+            if (error->find(column) != std::string::npos) {
+                return fail(kind, *error);
+            }
         }
     }
     return fail(CreateError::Kind::Storage, "no free referral code");
+}
+
+std::optional<AccountStore::CreateError::Kind>
+SqliteAccountStore::FindClash(const Account& account) {
+    using Kind = CreateError::Kind;
+    if (FindByName(account.username)) {
+        return Kind::NameTaken;
+    }
+    if (account.signUpType != SignUpType::Normal &&
+        FindBySocialId(account.signUpType, account.socialId)) {
+        return Kind::SocialIdTaken;
+    }
+    if (!account.email.empty() && FindOne("email_key = ?1", EmailKey(account.email))) {
+        return Kind::EmailTaken;
+    }
+    if (!account.phoneNumber.empty() && FindOne("phone_key = ?1", PhoneKey(account.phoneNumber))) {
+        return Kind::PhoneTaken;
+    }
+    return std::nullopt;
 }
 
 std::optional<Account> SqliteAccountStore::FindOne(const std::string& where,

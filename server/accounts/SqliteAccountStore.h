@@ -15,6 +15,7 @@ public:
     Open(std::shared_ptr<storage::Database> db);
 
     realtime::Expected<Account, CreateError> Create(Account account) override;
+    std::optional<CreateError::Kind> FindClash(const Account& account) override;
     std::optional<Account> FindByName(const std::string& username) override;
     std::optional<Account> FindBySocialId(SignUpType type, const std::string& socialId) override;
     bool ReferralCodeExists(const std::string& code) override;

@@ -1,6 +1,8 @@
 #include "server/accounts/TokenVerifier.h"
 
-#include <httplib.h>
+#include "server/accounts/FieldRules.h"
+#include "server/accounts/ProviderClient.h"
+
 #include <nlohmann/json.hpp>
 
 namespace server {
@@ -13,18 +15,13 @@ TokenVerifier::Result TokenVerifier::Verify(const std::string& accessToken) cons
     if (baseUrl_.empty()) {
         return {Status::Unreachable, "", "no social provider is configured"};
     }
-    httplib::Client client(baseUrl_);
-    if (!client.is_valid()) {
-        return {Status::Unreachable, "", "the provider address " + baseUrl_ + " is not usable"};
+    if (!IsBearerToken(accessToken)) {
+        return {Status::Refused, "", "the token is not a bearer token"};
     }
-    client.set_connection_timeout(timeout_);
-    client.set_read_timeout(timeout_);
-    client.set_write_timeout(timeout_);
-    const httplib::Headers headers = {{"Authorization", "Bearer " + accessToken}};
-    auto response = client.Get("/me?fields=id", headers);
+    const ProviderClient client(baseUrl_, timeout_);
+    auto response = client.Get("/me?fields=id", {{"Authorization", "Bearer " + accessToken}});
     if (!response) {
-        return {Status::Unreachable, "",
-                "the provider did not answer: " + httplib::to_string(response.error())};
+        return {Status::Unreachable, "", "the provider at " + baseUrl_ + ": " + response.error()};
     }
     if (response->status == 400 || response->status == 401 || response->status == 403) {
         return {Status::Refused, "",

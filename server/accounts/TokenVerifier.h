@@ -6,7 +6,8 @@
 namespace server {
 
 // Asks the social provider whose account an access token belongs to (GET /me?fields=id with the
-// token as a bearer token). Blocking, with a time-out: call it off the logic strand.
+// token as a bearer token; a token outside the bearer-token characters is refused unsent).
+// Blocking, with a time-out: call it off the logic strand.
 // Thread-safe.
 class TokenVerifier {
 public:

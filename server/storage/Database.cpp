@@ -1,5 +1,6 @@
 #include "server/storage/Database.h"
 
+#include "server/storage/PrivateFiles.h"
 #include "server/storage/Transaction.h"
 
 #include <sqlite3.h>
@@ -34,6 +35,9 @@ Database::Open(const std::filesystem::path& file, std::span<const Migration> mig
     const auto fail = [&file](const std::string& why) {
         return realtime::MakeUnexpected("database " + file.string() + ": " + why);
     };
+    if (auto error = MakePrivateFile(file)) {
+        return fail(*error);
+    }
     sqlite3* handle = nullptr;
     const int result =
         sqlite3_open_v2(file.c_str(), &handle,
@@ -54,8 +58,10 @@ Database::Open(const std::filesystem::path& file, std::span<const Migration> mig
     if (auto newer = RefuseNewer(*version, migrations.size())) {
         return fail(*newer);
     }
+    // FULL: a commit is on disk when it returns, also after a power loss; the chips of the
+    // ledger live here, and a lost acknowledged transfer is worse than a slower write.
     if (auto error = db->Execute("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; "
-                                 "PRAGMA synchronous=NORMAL;")) {
+                                 "PRAGMA synchronous=FULL;")) {
         return fail("cannot set up: " + *error);
     }
     if (auto error = db->Migrate(migrations)) {
@@ -131,6 +137,14 @@ std::string Database::journalMode() {
         return "";
     }
     return statement->Text(0);
+}
+
+std::int64_t Database::synchronous() {
+    auto statement = Prepare("PRAGMA synchronous");
+    if (!statement || statement->Next() != Statement::Step::Row) {
+        return -1;
+    }
+    return statement->Int(0);
 }
 
 std::int64_t Database::lastInsertId() const {

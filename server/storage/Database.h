@@ -15,7 +15,8 @@
 
 namespace server::storage {
 
-// The server's one SQLite file, in WAL mode with a busy timeout. Its schema version lives in
+// The server's one SQLite file, readable by the server's user alone, in WAL mode with
+// synchronous=FULL and a busy timeout. Its schema version lives in
 // the file (`PRAGMA user_version`); opening brings it up to the last migration, each step in its
 // own transaction, and refuses a file of a newer version untouched. The stores of every
 // aggregate share one Database; one thread at a time (the server's logic strand).
@@ -38,6 +39,8 @@ public:
     // The file's schema version, or -1 when it cannot be read.
     std::int64_t schemaVersion();
     std::string journalMode();
+    // PRAGMA synchronous: 2 is FULL; -1 when it cannot be read.
+    std::int64_t synchronous();
     std::int64_t lastInsertId() const;
     bool inTransaction() const;
     const std::filesystem::path& file() const { return file_; }

@@ -35,6 +35,22 @@ CREATE TABLE accounts (
 CREATE UNIQUE INDEX accounts_social ON accounts (sign_up_type, social_id)
     WHERE social_id IS NOT NULL;
 )sql"},
+    // One e-mail address and one phone number per account, compared by the keys the accounts
+    // service makes (ASCII letters in lower case; the number without spaces and dashes). Where
+    // a file already holds several accounts with the same one, the oldest keeps it and the
+    // others keep theirs as written without its key: no account is lost, and no new one can
+    // take it.
+    Migration{"unique e-mail and phone", R"sql(
+ALTER TABLE accounts ADD COLUMN email_key TEXT;
+ALTER TABLE accounts ADD COLUMN phone_key TEXT;
+UPDATE accounts SET email_key = lower(email)
+    WHERE id IN (SELECT min(id) FROM accounts WHERE email <> '' GROUP BY lower(email));
+UPDATE accounts SET phone_key = replace(replace(phone_number, ' ', ''), '-', '')
+    WHERE id IN (SELECT min(id) FROM accounts WHERE phone_number <> ''
+                 GROUP BY replace(replace(phone_number, ' ', ''), '-', ''));
+CREATE UNIQUE INDEX accounts_email ON accounts (email_key);
+CREATE UNIQUE INDEX accounts_phone ON accounts (phone_key);
+)sql"},
 };
 
 } // namespace

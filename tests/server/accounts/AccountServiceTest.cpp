@@ -34,6 +34,10 @@ TEST_F(AccountService, SignUpThenLoginOverTheRealServer) {
     EXPECT_EQ(answer.GetUtfString("m"), "Login successful");
     EXPECT_EQ(UserDetail(answer)["username"], "Asha");
     EXPECT_FALSE(UserDetail(answer)["lastLoginTime"].get<std::string>().empty());
+    // Full-width letters are the same name.
+    const auto wide = Ask(*login, "l", LoginParams("\uFF21\uFF33\uFF28\uFF21", "secret-1"));
+    ASSERT_TRUE(wide.GetBool("s")) << wide.GetUtfString("m");
+    EXPECT_EQ(UserDetail(wide)["username"], "Asha");
 
     auto referred = SignedIntoZone("Bela");
     auto params = SignUpParams("Bela", "secret-2");
@@ -60,6 +64,11 @@ TEST_F(AccountService, EveryRefusalAnswersWithItsMessage) {
     wrongKind.PutInt("p", 7);
     auto noVersion = LoginParams("Asha", "secret-1");
     noVersion.Remove("version");
+    const auto socialLogin = [](const std::string& token) {
+        auto params = LoginParams("100000000000001", "x-x-x-x");
+        params.PutUtfString("accessToken", token);
+        return params;
+    };
     const std::vector<Case> cases = {
         {"wrong password", "l", LoginParams("Asha", "secret-2"), "Incorrect user name or password"},
         {"unknown user", "l", LoginParams("Nobody", "secret-1"), "Incorrect user name or password"},
@@ -97,6 +106,28 @@ TEST_F(AccountService, EveryRefusalAnswersWithItsMessage) {
          "Unknown sign-up type \"google\""},
         {"social sign-up without a token", "su", SignUpParams("100000000000001", "x", "facebook"),
          "Facebook sign-in needs an access token"},
+        {"e-mail of another account, full width and in other case", "su",
+         with(SignUpParams("Chitra", "secret-3"), "e", "\uFF30LAYER@Example.test"),
+         "This e-mail address is already registered"},
+        {"phone of another account, written otherwise", "su",
+         with(SignUpParams("Chitra", "secret-3"), "m", "+91-9876543210"),
+         "This phone number is already registered"},
+        {"full-width form of a taken name", "su",
+         SignUpParams("\uFF41\uFF53\uFF48\uFF41", "secret-3"), "User name already taken"},
+        {"zero-width space in a name", "su", SignUpParams("As\u200Bha", "secret-3"),
+         "User name may not hold invisible characters"},
+        {"zero-width joiner in a nickname", "su",
+         with(SignUpParams("Chitra", "secret-3"), "n", "Chi\u200Dtra"),
+         "Nickname may not hold invisible characters"},
+        {"pasted long password", "su", SignUpParams("Chitra", std::string(10000, 'x')),
+         "Password must have at most 128 characters"},
+        {"device type with controls at login", "l",
+         with(LoginParams("Asha", "secret-1"), "dt", std::string(2000, 'a') + "\x01"),
+         "Invalid device type"},
+        {"overlong password at login", "l", LoginParams("Asha", std::string(129, 'x')),
+         "Incorrect user name or password"},
+        {"access token with CR LF", "l", socialLogin("a\r\nHost: elsewhere"),
+         "Invalid access token"},
     };
     auto probe = SignedIntoZone("Tester");
     for (const auto& c : cases) {
@@ -210,6 +241,18 @@ TEST_F(AccountService, SocialSignInWithTheProviderDownIsRefused) {
 }
 
 TEST_F(AccountService, TheServerProgramsWiringKeepsAccountsInTheDataFolder) {
+    // A data folder and a file of an older server, open to everyone, are the server's alone
+    // once it starts.
+    namespace fs = std::filesystem;
+    StopServer();
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "accounts.sqlite3", fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir / "accounts.sqlite3").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_NE(live.accounts(), nullptr);
     EXPECT_EQ(live.accounts()->settings().databaseFile, dir / "accounts.sqlite3");
     EXPECT_EQ(live.accounts()->settings().providerUrl, http().Url(""));

@@ -1,6 +1,7 @@
 #include "server/accounts/FieldRules.h"
 #include "server/accounts/PasswordHasher.h"
 #include "server/accounts/SqliteAccountStore.h"
+#include "server/accounts/UnicodeText.h"
 #include "storage/StorageFixture.h"
 
 #include <limits>
@@ -99,8 +100,7 @@ TEST(UserDetailJson, SendsTheBalanceWithinTheThirtyTwoBitsTheClientReads) {
 
 // A file as the server wrote it before the storage layer: schema version 1, WAL, the accounts
 // table of that version. Frozen here on purpose: the server must keep reading such files.
-TEST_F(AccountStoreTest, AFileOfTheFirstSchemaOpensWithEveryAccount) {
-    Raw(R"sql(
+constexpr const char* kFirstSchema = R"sql(
 PRAGMA journal_mode=WAL;
 BEGIN IMMEDIATE;
 CREATE TABLE accounts (
@@ -128,9 +128,16 @@ CREATE TABLE accounts (
 CREATE UNIQUE INDEX accounts_social ON accounts (sign_up_type, social_id)
     WHERE social_id IS NOT NULL;
 PRAGMA user_version = 1; COMMIT;
+)sql";
+
+constexpr const char* kFirstColumns = R"sql(
 INSERT INTO accounts (username, username_key, nickname, password_hash, email, phone_number,
     image, device_type, device_id, sign_up_type, social_id, referral_code, referred_by, amount,
     current_day, active_status, sign_up_time, last_login_time, bonus_collect_time)
+)sql";
+
+TEST_F(AccountStoreTest, AFileOfTheFirstSchemaOpensWithEveryAccount) {
+    Raw(std::string(kFirstSchema) + kFirstColumns + R"sql(
 VALUES ('Meera', 'meera', 'Mee', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA', 'm@example.test',
         '+919876543210', 'avatar-3', 'Android', 'device-9', 'normal', NULL, 'ABCDEFGH', '',
         2147483647, 4, 1, '2024-01-02 03:04:05', '2024-02-03 04:05:06', '2024-03-04 05:06:07'),
@@ -180,6 +187,97 @@ VALUES ('Meera', 'meera', 'Mee', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA', 'm@
     EXPECT_FALSE(store->Create(newcomer));
     EXPECT_FALSE(store->RecordLogin(meera->id, "2024-06-07 08:09:10", "iOS"));
     EXPECT_EQ(store->FindByName("Meera")->lastLoginTime, "2024-06-07 08:09:10");
+}
+
+// Older files may hold several accounts with one e-mail address or phone number: each account
+// stays, the oldest keeps the address or number, and no new account can take it.
+TEST_F(AccountStoreTest, SharedContactsOfAnOldFileKeepEveryAccountAndTheOldestHoldsThem) {
+    Raw(std::string(kFirstSchema) + kFirstColumns + R"sql(
+VALUES ('Meera', 'meera', 'Meera', 'h1', 'm@example.test', '+91 98765 43210', '', '', '',
+        'normal', NULL, 'AAAAAAAA', '', 1, 0, 1, '2024-01-01 00:00:00', '', ''),
+       ('Mira', 'mira', 'Mira', 'h2', 'M@Example.TEST', '+919876543210', '', '', '',
+        'normal', NULL, 'BBBBBBBB', '', 2, 0, 1, '2024-01-02 00:00:00', '', ''),
+       ('Ravi', 'ravi', 'Ravi', '', '', '', '', '', '', 'facebook', '1000042', 'CCCCCCCC', '',
+        3, 0, 1, '2024-01-03 00:00:00', '', ''),
+       ('Sita', 'sita', 'Sita', '', '', '', '', '', '', 'facebook', '1000043', 'DDDDDDDD', '',
+        4, 0, 1, '2024-01-04 00:00:00', '', '');
+)sql");
+    ASSERT_FALSE(HasFailure());
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (const char* name : {"Meera", "Mira", "Ravi", "Sita"}) {
+        EXPECT_TRUE(store->FindByName(name)) << name;
+    }
+    EXPECT_EQ(Raw("SELECT group_concat(username) FROM accounts WHERE email_key IS NOT NULL"),
+              "Meera");
+    EXPECT_EQ(Raw("SELECT group_concat(username) FROM accounts WHERE phone_key IS NOT NULL"),
+              "Meera");
+
+    using Kind = server::AccountStore::CreateError::Kind;
+    struct Case {
+        const char* what;
+        std::string email, phone;
+        std::optional<Kind> clash;
+    };
+    const Case cases[] = {
+        {"the shared e-mail", "m@EXAMPLE.test", "", Kind::EmailTaken},
+        {"the shared phone", "", "+91-98765-43210", Kind::PhoneTaken},
+        {"neither, and no contact at all", "", "", std::nullopt},
+        {"new ones", "tara@example.test", "+44 20 7946 0000", std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server::Account account;
+        account.username = "Tara" + std::to_string(n++);
+        account.email = c.email;
+        account.phoneNumber = c.phone;
+        EXPECT_EQ(store->FindClash(account), c.clash);
+        const auto created = store->Create(account);
+        EXPECT_EQ(created.has_value(), !c.clash);
+        if (c.clash && !created) {
+            EXPECT_EQ(created.error().kind, *c.clash);
+        }
+    }
+}
+
+TEST(FieldRules, CountCharactersAndRefuseWhatShowsNothing) {
+    using server::FieldRules;
+    struct Case {
+        const char* what;
+        std::optional<std::string> problem;
+        std::optional<std::string> expected;
+    };
+    const std::string e = "\u00E9";
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const Case cases[] = {
+        {"128 two-byte characters", FieldRules::Password(repeat(e, 128)), std::nullopt},
+        {"129 characters", FieldRules::Password(repeat(e, 129)),
+         "Password must have at most 128 characters"},
+        {"a name with a soft hyphen", FieldRules::UserName("Asha\u00AD"),
+         "User name may not hold invisible characters"},
+        {"a name with a Hangul filler", FieldRules::UserName("Asha\u3164"),
+         "User name may not hold invisible characters"},
+        {"a nickname of 40 accented letters", FieldRules::Nickname(repeat(e, 40)), std::nullopt},
+        {"a nickname with a right-to-left override", FieldRules::Nickname("ab\u202Ecd"),
+         "Nickname may not hold invisible characters"},
+        {"an e-mail with a zero-width space", FieldRules::Email("a\u200B@example.test"),
+         "Invalid e-mail address"},
+        {"a device type with a C1 control", FieldRules::DeviceField("device type", "And\u0085"),
+         "Invalid device type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.problem, c.expected);
+    }
+    EXPECT_EQ(server::Nfkc("\uFF21\uFF53\uFF48\uFF41\uFF11"), "Asha1");
+    EXPECT_EQ(server::Nfkc("\xC3"), std::nullopt);
 }
 
 TEST(PasswordHasher, HashesAreArgon2idAndVerifyOnlyTheirPassword) {

@@ -63,6 +63,18 @@ protected:
         return *answer->params;
     }
 
+    // The app's sign-up parameters, each call with an e-mail address and a phone number of its
+    // own, as accounts must have.
+    realtime::DataObject SignUpParams(const std::string& name, const std::string& password,
+                                      const std::string& type = "normal") {
+        auto params = testing_support::SignUpParams(name, password, type);
+        if (const int n = contacts++) {
+            params.PutUtfString("e", "player" + std::to_string(n) + "@example.test");
+            params.PutUtfString("m", "+91 98765 " + std::to_string(43210 + n));
+        }
+        return params;
+    }
+
     static nlohmann::json UserDetail(const realtime::DataObject& answer) {
         return nlohmann::json::parse(answer.GetUtfString("ud"), nullptr, false);
     }
@@ -77,6 +89,7 @@ protected:
     // The database file and the provider address are left to the server's own wiring.
     server::AccountSettings settings;
     std::atomic<std::chrono::steady_clock::time_point> now{std::chrono::steady_clock::now()};
+    int contacts = 0;
 };
 
 } // namespace testing_support

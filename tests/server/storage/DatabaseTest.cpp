@@ -83,6 +83,37 @@ TEST_F(DatabaseTest, TheServerSchemaOpensInWalWithABusyTimeout) {
     EXPECT_EQ(timeout->Int(0), Database::kBusyTimeout.count());
 }
 
+TEST_F(DatabaseTest, TheFileIsTheServersAloneAndACommitIsOnDiskWhenItReturns) {
+    namespace fs = std::filesystem;
+    const auto ownerFile = fs::perms::owner_read | fs::perms::owner_write;
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions(); };
+    {
+        // A new file in a new folder.
+        const fs::path fresh = dir / "data" / "server.sqlite3";
+        auto db = Database::Open(fresh, kSteps);
+        ASSERT_TRUE(db) << db.error();
+        EXPECT_EQ((*db)->synchronous(), 2) << "FULL";
+        ASSERT_EQ((*db)->Execute("INSERT INTO ledger (note) VALUES ('written')"), std::nullopt);
+        EXPECT_EQ(mode(dir / "data"), fs::perms::owner_all);
+        for (const char* name : {"server.sqlite3", "server.sqlite3-wal", "server.sqlite3-shm"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(fs::exists(dir / "data" / name));
+            EXPECT_EQ(mode(dir / "data" / name), ownerFile);
+        }
+    }
+    // A file of an older server, readable by everyone, with its WAL.
+    Raw("PRAGMA journal_mode=WAL; CREATE TABLE kept (x); INSERT INTO kept VALUES (1)");
+    const auto everyone = ownerFile | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file, everyone);
+    std::ofstream(file.string() + "-wal", std::ios::app).flush();
+    fs::permissions(file.string() + "-wal", everyone);
+    auto db = Open(kSteps);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(mode(file), ownerFile);
+    EXPECT_EQ(mode(file.string() + "-wal"), ownerFile);
+    EXPECT_EQ(Raw("SELECT count(*) FROM kept"), "1");
+}
+
 TEST_F(DatabaseTest, BoundValuesStayDataAndKeepTheirFullRange) {
     auto db = Open(kSteps);
     ASSERT_TRUE(db);
