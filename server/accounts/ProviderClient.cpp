@@ -1,6 +1,7 @@
 #include "server/accounts/ProviderClient.h"
 
 #include <algorithm>
+#include <cctype>
 #include <httplib.h>
 
 namespace server {
