@@ -3,6 +3,7 @@
 
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/LocalizedText.h"
 #include "client/ui/LoaderIndicator.h"
 #include "client/ui/Toast.h"
 #include "client/ui/Warning.h"
@@ -33,6 +34,8 @@ void WarningBox(engine::GameObject* overlays) {
     engine::Label* message = B::Label(box, "Message", "", {.colour = P::kInk}, {0, 15}, {560, 110});
     message->richText = true;
     B::CloseButton(box, panel, "OK", {0, -100});
+    LocalizedText::Attach(box->FindChild("Title"), "warning_title");
+    LocalizedText::Attach(box->FindChild("Close"), "ok");
     warning->obj = panel;
     warning->messageText = message;
     panel->SetActive(false);

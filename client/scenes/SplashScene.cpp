@@ -21,7 +21,8 @@ void SplashScene::Build() {
              {.fontSize = 26, .colour = B::Hex(0xE8E0C8)}, {0, -175}, {800, 40});
     engine::GameObject::Create("SplashScreen")->AddComponent<SplashScreen>();
     // The language manager lives from here on, across every scene.
-    engine::GameObject::Create("Localization")->AddComponent<Localization>();
+    Localization::Ensure();
+    LocalizedText::Attach(canvas->FindChild("Title"), "app_name");
     LocalizedText::Attach(canvas->FindChild("Tagline"), "splash_tagline");
     Overlays::Build();
 }

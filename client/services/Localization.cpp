@@ -3,13 +3,14 @@
 #include "LocalizationDownloadList.h"
 #include "LocalizationPack.h"
 #include "LocalizationShippedPacks.h"
-#include "client/signin/RestAPI.h"
+#include "client/services/RestAPI.h"
 #include "client/ui/Delayed.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
 
 #include <charconv>
 #include <filesystem>
@@ -54,6 +55,30 @@ constexpr float kAddDelaySeconds = 1.0f;
     });
     return true;
 }();
+
+// The shipped texts of the fallback language, for look-ups made before any pack is loaded
+// (a scene built on its own, a controller of a test).
+const nlohmann::json& ShippedFallbackStrings() {
+    static const nlohmann::json strings = [] {
+        for (const LocalizationShippedPack& shipped : LocalizationShippedPacks()) {
+            std::string error;
+            std::optional<LocalizationPack> pack = LocalizationPack::Parse(shipped.text, error);
+            if (pack && pack->key == Localization::fallbackLanguageKey)
+                return std::move(pack->strings);
+        }
+        return nlohmann::json::object();
+    }();
+    return strings;
+}
+
+// The strings of the loaded pack look-ups use: the current language's, else the fallback's;
+// null while neither is loaded.
+const nlohmann::json* LoadedStrings() {
+    auto it = Localization::languagesDictionary.find(Localization::currentLanguageKey);
+    if (it == Localization::languagesDictionary.end())
+        it = Localization::languagesDictionary.find(Localization::fallbackLanguageKey);
+    return it != Localization::languagesDictionary.end() ? &it->second.strings : nullptr;
+}
 
 void DebugLine(const std::string& text) {
     if (Localization::debug)
@@ -276,9 +301,11 @@ bool Localization::AddNewLanguage(LanguageData data) {
     languagesDictionary[key] = std::move(data);
     NewLanguageAdded.Invoke();
     DebugLine("Language Added: " + key);
-    if (currentLanguageKey.empty() && key == fallbackLanguageKey)
+    const bool chosen = key == engine::PlayerPrefs::GetString(kChosenLanguageKey);
+    if ((currentLanguageKey.empty() && key == fallbackLanguageKey) ||
+        (chosen && currentLanguageKey != key))
         SetCurrentLanguage(key);
-    if (currentLanguageKey == key)
+    else if (currentLanguageKey == key)
         SetCurrentLanguage(key);
     return true;
 }
@@ -344,22 +371,73 @@ void Localization::SaveDownloadedLanguage(const std::string& text) {
 }
 
 std::string Localization::GetString(const std::string& key) {
-    auto it = languagesDictionary.find(currentLanguageKey);
-    if (it == languagesDictionary.end())
-        it = languagesDictionary.find(fallbackLanguageKey);
-    if (it == languagesDictionary.end())
-        return key;
-    const nlohmann::json& strings = it->second.strings;
+    const nlohmann::json* loaded = LoadedStrings();
+    const nlohmann::json& strings = loaded ? *loaded : ShippedFallbackStrings();
     auto text = strings.find(key);
     if (text == strings.end())
-        return "";
+        return loaded ? "" : key;
     return text->is_string() ? text->get<std::string>() : text->dump();
+}
+
+std::string Localization::GetString(const std::string& key,
+                                    const std::vector<std::string>& values) {
+    std::string text = GetString(key);
+    // One pass from left to right, so a value that looks like a marker stays as it is.
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+        std::size_t index = 0;
+        if (close != std::string::npos && close > i + 1) {
+            auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + close, index);
+            if (ec == std::errc{} && end == text.data() + close && index < values.size()) {
+                out += values[index];
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string Localization::ServerText(const std::string& sent) {
+    const nlohmann::json* loaded = LoadedStrings();
+    const nlohmann::json& strings = loaded ? *loaded : ShippedFallbackStrings();
+    auto text = strings.find(sent);
+    if (sent.empty() || text == strings.end() || !text->is_string() ||
+        text->get_ref<const std::string&>().empty())
+        return sent;
+    return text->get<std::string>();
+}
+
+std::string Localization::LanguageName(const std::string& key) {
+    auto it = languagesDictionary.find(key);
+    if (it == languagesDictionary.end())
+        return key;
+    auto name = it->second.strings.find("language_name");
+    if (name == it->second.strings.end() || !name->is_string() ||
+        name->get_ref<const std::string&>().empty())
+        return key;
+    return name->get<std::string>();
 }
 
 void Localization::SetCurrentLanguage(const std::string& key) {
     currentLanguageKey = key;
     CurrentLanguageUpdated.Invoke();
     DebugLine("Language Changed: " + key);
+}
+
+void Localization::ChooseLanguage(const std::string& key) {
+    engine::PlayerPrefs::SetString(kChosenLanguageKey, key);
+    if (!engine::PlayerPrefs::Save())
+        engine::Debug::LogWarning("the chosen language " + key + " could not be saved");
+    SetCurrentLanguage(key);
+}
+
+void Localization::Ensure() {
+    if (instance || engine::GameObject::Find("Localization") != nullptr)
+        return;
+    engine::GameObject::Create("Localization")->AddComponent<Localization>();
 }
 
 std::string Localization::downloadedLanguagesLocation() {

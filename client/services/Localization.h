@@ -13,8 +13,8 @@ namespace client {
 
 // The language manager: every known pack (shipped, saved on the device, downloaded at start),
 // the current language and text look-up by key. One lives for the whole run; a second one
-// destroys its own object. The chosen language is not stored: each start falls back to
-// "En-IN" once that pack is known. Frame loop only.
+// destroys its own object. Each start shows "En-IN" once that pack is known, and the language
+// the player chose last (the setting "language") as soon as its pack is. Frame loop only.
 class Localization : public engine::Component {
 public:
     // One pack in memory.
@@ -32,6 +32,8 @@ public:
     static LanguagesDictionary languagesDictionary;
     static std::string currentLanguageKey;
     static const std::string fallbackLanguageKey;
+    // Setting: the language the player chose last.
+    static constexpr const char* kChosenLanguageKey = "language";
     // Loading has run in this process.
     static bool initialized;
     // Writes the manager's step-by-step debug lines.
@@ -52,10 +54,22 @@ public:
     // The downloadable-languages list.
     std::string downloadableLanguagesInfoReqUrl = defaultDownloadableLanguagesInfoReqUrl;
 
-    // The text of `key` in the current language, else in the fallback language; `key` itself
-    // when neither pack is known; empty when the pack has no such text.
+    // The text of `key` in the current language, else in the fallback language (the shipped
+    // one while no pack is loaded); `key` itself when no pack has it at all; empty when the
+    // pack in use has no such text.
     static std::string GetString(const std::string& key);
+    // The same, with "{0}", "{1}"... replaced by `values` in order.
+    static std::string GetString(const std::string& key, const std::vector<std::string>& values);
+    // A text as the server sent it: the pack in use translates it when it has it as a key;
+    // otherwise it is shown as sent.
+    static std::string ServerText(const std::string& sent);
+    // The name a pack gives its own language ("language_name"), else its key.
+    static std::string LanguageName(const std::string& key);
     static void SetCurrentLanguage(const std::string& key);
+    // The player's choice: current from now on and at the next start.
+    static void ChooseLanguage(const std::string& key);
+    // Makes sure a manager exists, so a scene loaded first still finds its texts.
+    static void Ensure();
     // Parses and adds a pack (see LanguageData); false when it cannot be used.
     static bool AddNewLanguage(LanguageData data);
     // The persistent data folder + "/Localization/".

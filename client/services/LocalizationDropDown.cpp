@@ -26,13 +26,17 @@ void LocalizationDropDown::Rebuild() {
     if (dropdown == nullptr)
         return;
     dropdown->ClearOptions();
-    std::vector<std::string> keys;
-    for (const auto& [key, data] : Localization::languagesDictionary)
-        keys.push_back(key);
-    dropdown->AddOptions(keys);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == Localization::currentLanguageKey) {
-            dropdown->value(int(i));
+    keys_.clear();
+    std::vector<std::string> names;
+    for (const auto& [key, data] : Localization::languagesDictionary) {
+        keys_.push_back(key);
+        names.push_back(Localization::LanguageName(key));
+    }
+    dropdown->AddOptions(names);
+    // The language shown is current already: selecting it is no new choice.
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] == Localization::currentLanguageKey) {
+            dropdown->SetValueWithoutNotify(int(i));
             break;
         }
     }
@@ -40,10 +44,9 @@ void LocalizationDropDown::Rebuild() {
 }
 
 void LocalizationDropDown::OnValueChanged(int index) {
-    engine::Dropdown* dropdown = ddComp.get();
-    if (dropdown == nullptr || index < 0 || index >= int(dropdown->options.size()))
+    if (index < 0 || index >= int(keys_.size()))
         return;
-    Localization::SetCurrentLanguage(dropdown->options[std::size_t(index)].text);
+    Localization::ChooseLanguage(keys_[std::size_t(index)]);
 }
 
 } // namespace client

@@ -1,5 +1,6 @@
 #include "client/session/ConnectionRetry.h"
 
+#include "client/services/Localization.h"
 #include "client/session/ConnectionProbe.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/WebRequestOperation.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/Label.h"
 
 namespace client {
 
@@ -26,12 +28,33 @@ void ConnectionRetry::ShowPopup(bool shown) {
     }
 }
 
-void ConnectionRetry::OnConnectionLost(const std::string&) {
+void ConnectionRetry::ShowProgress(bool shown) {
+    if (retryProgress) {
+        retryProgress->SetActive(shown);
+    }
+}
+
+void ConnectionRetry::RetryFailed(const char* messageKey, const std::string& detail) {
+    engine::Debug::Log("Connection retry failed: " + detail);
+    ShowProgress(false);
+    if (messageText) {
+        messageText->text = Localization::GetString(messageKey);
+    }
+    ShowPopup(true);
+}
+
+void ConnectionRetry::OnConnectionLost(const std::string& reason) {
+    engine::Debug::Log("Connection lost: " + reason);
+    ShowProgress(false);
+    if (messageText) {
+        messageText->text = Localization::GetString("retry_lost");
+    }
     ShowPopup(true);
 }
 
 void ConnectionRetry::OnRetryClick() {
     ShowPopup(false);
+    ShowProgress(true);
     StartCoroutine(checkInternetConnection());
 }
 
@@ -44,7 +67,7 @@ engine::Routine ConnectionRetry::checkInternetConnection() {
         co_await engine::WebRequestOperation(engine::WebRequest::Get(ConnectionProbe::address()));
     if (!probe.ok()) {
         engine::Debug::Log("Connection check: " + probe.error);
-        ShowPopup(true);
+        RetryFailed("retry_probe_failed", probe.error);
         co_return;
     }
     // A fresh host: the old one goes with its listeners, and the next operation makes another.
@@ -55,34 +78,47 @@ engine::Routine ConnectionRetry::checkInternetConnection() {
 
     // The callbacks may outlive this screen; they check that it still exists.
     const engine::Ref<ConnectionRetry> self(this);
-    const auto popupAgain = [self](const std::string&) {
-        if (self) {
-            self->ShowPopup(true);
-        }
+    const auto failed = [self](const char* key) {
+        return [self, key](const std::string& detail) {
+            if (self) {
+                self->RetryFailed(key, detail);
+            }
+        };
     };
     SFS::Connect(
-        [self, popupAgain] {
+        [self, failed] {
             engine::Debug::Log("connected");
             SFS::Login(
                 MyInfo::username, "", "cardroomZone",
                 [self] {
-                    if (!self || self->rejoin != Rejoin::TableRoom) {
+                    if (!self) {
+                        return;
+                    }
+                    if (self->rejoin != Rejoin::TableRoom) {
+                        self->ShowProgress(false);
                         return;
                     }
                     SFS::JoinRoom(
                         self->roomName,
                         [self](RoomPtr) {
                             if (self) {
+                                self->ShowProgress(false);
                                 self->ShowPopup(false);
                             }
                         },
-                        [](const std::string&) { Warning::Show(kGameOver); });
+                        [self](const std::string& detail) {
+                            engine::Debug::Log("Table room not rejoined: " + detail);
+                            if (self) {
+                                self->ShowProgress(false);
+                            }
+                            Warning::Show(Localization::GetString("table_game_over"));
+                        });
                 },
-                popupAgain);
+                failed("retry_login_failed"));
         },
-        [popupAgain](const std::string& message) {
+        [failed](const std::string& message) {
             engine::Debug::Log("error");
-            popupAgain(message);
+            failed("retry_connect_failed")(message);
         });
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Label;
+} // namespace engine
 
 namespace client {
 
@@ -16,7 +17,9 @@ namespace client {
 // pop-up shows; Retry probes the web, recreates the session host, reconnects and logs into
 // "cardroomZone" again as MyInfo.username (a table also rejoins its room); Quit closes the app.
 // The screen adds it next to itself, sets `retryPopup` (and for a table `rejoin` and
-// `roomName`) and binds the pop-up's buttons to OnRetryClick and onQuit. Frame loop only.
+// `roomName`) and binds the pop-up's buttons to OnRetryClick and onQuit. The pop-up's message
+// says what happened (the connection was lost, or why the last retry failed), and `retryProgress`
+// shows while a retry is under way; the details go to the debug log. Frame loop only.
 class ConnectionRetry : public engine::Component {
 public:
     enum class Rejoin { None, TableRoom };
@@ -25,6 +28,9 @@ public:
 
     // Set up in the scene, with a Retry and a Quit button.
     engine::Ref<engine::GameObject> retryPopup;
+    // The pop-up's message, and what shows while a retry is under way (both optional).
+    engine::Ref<engine::Label> messageText;
+    engine::Ref<engine::GameObject> retryProgress;
     Rejoin rejoin = Rejoin::None;
     // The table's room, for Rejoin::TableRoom.
     std::string roomName;
@@ -43,6 +49,9 @@ protected:
 private:
     engine::Routine checkInternetConnection();
     void ShowPopup(bool shown);
+    // The pop-up again, saying why (a text key); the retry is over.
+    void RetryFailed(const char* messageKey, const std::string& detail);
+    void ShowProgress(bool shown);
 
     engine::Subscription connectionLost_;
 };

@@ -5,6 +5,7 @@
 namespace client {
 
 std::string MyInfo::username;
+std::string MyInfo::displayName;
 std::int32_t MyInfo::myBalance = 10000;
 std::optional<std::string> MyInfo::clubCreator;
 std::string MyInfo::clubId;
@@ -23,6 +24,7 @@ namespace {
 
 void MyInfo::Reset() {
     username.clear();
+    displayName.clear();
     myBalance = 10000;
     clubCreator.reset();
     clubId.clear();

@@ -14,6 +14,9 @@ namespace client {
 class MyInfo {
 public:
     static std::string username;
+    /// The name screens show: the social profile's name after a social sign-in (the server's
+    /// user name is then the account's number), else the user name.
+    static std::string displayName;
     static std::int32_t myBalance;
     /// User name of the selected club's manager; absent until a club is shown.
     static std::optional<std::string> clubCreator;

@@ -56,6 +56,7 @@ SFSEvent<const std::string&, const std::string&, RoomPtr>
     SFS::PublicMessageReceived("PublicMessageReceived");
 SFSEvent<RoomPtr> SFS::RoomPlayersUpdated("RoomPlayersUpdated");
 SFSEvent<const std::string&> SFS::ConnectionToServerLost("ConnectionToServerLost", &DescribeReason);
+SFSEvent<const std::string&> SFS::LoggedOutByServer("LoggedOutByServer", &DescribeReason);
 SFSEvent<UserPtr, const std::vector<std::string>&> SFS::UserVariableUpdated("UserVariableUpdated");
 
 namespace {
@@ -478,10 +479,13 @@ struct SFSHandlers {
 
     static void OnLoginErrorForget(const ClientEvent&) { SFS::lastUserName.clear(); }
 
-    static void OnLogout(const ClientEvent&) {
+    static void OnLogout(const ClientEvent& e) {
         SFS::userLoggedIn = false;
         SFS::lastUserName.clear();
         Call("logout success", Take(slots.logoutSuccess));
+        // A logout the client asked for comes without a reason.
+        if (!e.message.empty())
+            SFS::LoggedOutByServer.Invoke(e.message);
     }
 
     static void OnRoomJoin(const ClientEvent& e) {

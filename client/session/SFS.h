@@ -84,6 +84,11 @@ public:
     static SFSEvent<RoomPtr> RoomPlayersUpdated;
     /// The connection dropped, also after a requested Disconnect; with the reason.
     static SFSEvent<const std::string&> ConnectionToServerLost;
+    /// The server logged the user out of the zone without being asked; with its reason (e.g.
+    /// kTakenOver). The connection stays open.
+    static SFSEvent<const std::string&> LoggedOutByServer;
+    /// The server's reason when the same account signed in on another connection.
+    static constexpr const char* kTakenOver = "Logged in from another connection";
     /// Another user's variables changed: the user and the changed names.
     static SFSEvent<UserPtr, const std::vector<std::string>&> UserVariableUpdated;
 

@@ -2,13 +2,17 @@
 // the answer handler.
 #include "client/signin/Login.h"
 
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/signin/DeviceDetails.h"
+#include "client/signin/FormStatus.h"
 #include "client/signin/LoginManager.h"
+#include "client/signin/RefusalField.h"
 #include "client/signin/SignUp.h"
 #include "client/signin/ZoneEntry.h"
 #include "client/ui/LoaderIndicator.h"
+#include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
@@ -28,6 +32,7 @@ namespace client {
 
 bool Login::isFacebookLogin = false;
 std::string Login::appVersion = MARIGOLDS_VERSION;
+std::string Login::pendingNotice;
 
 namespace {
 
@@ -35,6 +40,7 @@ const bool registered = [] {
     engine::ProcessState::Register(&Login::isFacebookLogin, [] {
         Login::isFacebookLogin = false;
         Login::appVersion = MARIGOLDS_VERSION;
+        Login::pendingNotice.clear();
     });
     return true;
 }();
@@ -71,13 +77,21 @@ void Login::OnEnable() {
             if (!self)
                 return;
             if (!lookup.ok()) {
-                self->ShowStatus(kNotRemembered + lookup.error);
+                self->PasswordNotRemembered(lookup.error);
                 return;
             }
             // The player may have started typing while the keyring answered.
             if (lookup.secret && self->passwordText && self->passwordText->text().empty())
                 self->passwordText->text(*lookup.secret);
         });
+}
+
+void Login::Start() {
+    // The warning box of this scene is up only once every object of it is active.
+    if (pendingNotice.empty())
+        return;
+    Warning::Show(pendingNotice);
+    pendingNotice.clear();
 }
 
 void Login::OnDisable() {
@@ -87,9 +101,37 @@ void Login::OnDisable() {
     signUpData_.Reset();
 }
 
-void Login::ShowStatus(const std::string& text) {
+void Login::ShowStatus(const std::string& text, const std::vector<engine::InputField*>& atFault) {
+    if (FormStatus* form = GetComponent<FormStatus>()) {
+        form->Show(text, atFault);
+        return;
+    }
     if (toastText)
         toastText->text = text;
+}
+
+void Login::ShowRefusal(const std::string& refusal) {
+    std::vector<engine::InputField*> atFault;
+    switch (RefusalFieldOf(refusal)) {
+    case RefusalField::UserName:
+        atFault.push_back(usernamText.get());
+        break;
+    case RefusalField::Password:
+        atFault.push_back(passwordText.get());
+        break;
+    default:
+        break;
+    }
+    ShowStatus(Localization::ServerText(refusal), atFault);
+}
+
+void Login::PasswordNotRemembered(const std::string& detail) {
+    engine::Debug::LogWarning("The password cannot be remembered: " + detail);
+    if (engine::PlayerPrefs::HasKey(kNotRememberedToldKey))
+        return;
+    engine::PlayerPrefs::SetInt(kNotRememberedToldKey, 1);
+    engine::PlayerPrefs::Save();
+    ShowStatus(Localization::GetString("password_not_remembered"));
 }
 
 // ---- submission and the two phases
@@ -98,7 +140,12 @@ void Login::loginButtonClick() {
     const std::string name = usernamText ? usernamText->text() : std::string();
     const std::string password = passwordText ? passwordText->text() : std::string();
     if (name.empty() || password.empty()) {
-        ShowStatus("Fields can't be empty");
+        std::vector<engine::InputField*> empty;
+        if (name.empty())
+            empty.push_back(usernamText.get());
+        if (password.empty())
+            empty.push_back(passwordText.get());
+        ShowStatus(Localization::GetString("fields_empty"), empty);
         return;
     }
     isFacebookLogin = false;
@@ -110,7 +157,7 @@ void Login::loginButtonClick() {
     engine::Credentials::store().Store(
         kPasswordCredential, password, [self](const std::string& error) {
             if (!error.empty() && self && self->rememberMeToggle && self->rememberMeToggle->isOn())
-                self->ShowStatus(kNotRemembered + error);
+                self->PasswordNotRemembered(error);
         });
     MyInfo::username = name;
     loginUsername = name;
@@ -189,8 +236,10 @@ void Login::OnLoginResult(const engine::LoginResult& result) {
     engine::Debug::Log("result : " + result.rawResult);
     if (!engine::SocialSDK::IsLoggedIn() || !result.accessToken) {
         LoaderIndicator::hideLoader();
-        if (!result.error.empty())
-            ShowStatus(result.error);
+        if (!result.error.empty()) {
+            engine::Debug::LogWarning("Facebook sign-in failed: " + result.error);
+            ShowStatus(Localization::GetString("social_failed"));
+        }
         engine::Debug::Log("User cancelled login");
         return;
     }
@@ -220,10 +269,14 @@ void Login::OnProfile(const engine::GraphResult& result) {
     };
     if (!result.error.empty() || text("id").empty()) {
         LoaderIndicator::hideLoader();
-        ShowStatus(result.error.empty() ? "The social profile could not be read" : result.error);
+        engine::Debug::LogWarning("Facebook profile not read: " +
+                                  (result.error.empty() ? "no account id" : result.error));
+        ShowStatus(Localization::GetString("social_profile_unreadable"));
         return;
     }
     username = text("name");
+    // The lobby greets a social player by his profile's name; the server names him by number.
+    MyInfo::displayName = username;
     userid = text("id");
     email = text("email");
     Pro_Img = engine::SocialSDK::PictureUrl(userid);
@@ -240,17 +293,18 @@ void Login::OnLoginAnswer() {
             SignUp::CompleteSignIn();
         return;
     }
-    if (!isFacebookLogin) {
-        LoaderIndicator::hideLoader();
-        ShowStatus(LoginManager::LoadLoginData::message);
+    const std::string& command = LoginManager::LoadLoginData::command;
+    // A registration refused on the sign-up form is that form's to show.
+    if (command == "su" && !isFacebookLogin)
+        return;
+    // A social account the server does not know yet is registered instead; a refused social
+    // registration comes back here, to the form whose button started it.
+    if (command == "l" && isFacebookLogin && SignUp::instance) {
+        SignUp::instance->Connect(userid, username, userid, email, "", "", Pro_Img, "facebook");
         return;
     }
-    if (!SignUp::instance) {
-        LoaderIndicator::hideLoader();
-        ShowStatus(LoginManager::LoadLoginData::message);
-        return;
-    }
-    SignUp::instance->Connect(userid, username, userid, email, "", "", Pro_Img, "facebook");
+    LoaderIndicator::hideLoader();
+    ShowRefusal(LoginManager::LoadLoginData::message);
 }
 
 } // namespace client

@@ -5,6 +5,7 @@
 #include "engine/core/Subscription.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -24,7 +25,8 @@ class Login : public engine::Component {
 public:
     /// Name of the remembered password in the credential store.
     static constexpr const char* kPasswordCredential = "password";
-    static constexpr const char* kNotRemembered = "The password could not be remembered: ";
+    /// Setting: the player was told once that this computer cannot remember his password.
+    static constexpr const char* kNotRememberedToldKey = "passwordNotRememberedTold";
 
     engine::Ref<engine::Button> facebookButton;
     engine::Ref<engine::Button> loginButton;
@@ -46,6 +48,9 @@ public:
     static bool isFacebookLogin;
     /// The app's version string, sent as "version".
     static std::string appVersion;
+    /// Why the player is back on this screen (e.g. he signed in on another device): shown in
+    /// the warning box once the screen is up, then cleared.
+    static std::string pendingNotice;
 
     void loginButtonClick();
     void OnFacebookClick();
@@ -54,11 +59,18 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
 
 private:
     void SendLogin(const std::string& username, const std::string& password);
-    void ShowStatus(const std::string& text);
+    /// On the form's status line, with the fields at fault marked (see FormStatus).
+    void ShowStatus(const std::string& text, const std::vector<engine::InputField*>& atFault = {});
+    /// A refusal of the server, translated, on the field it is about.
+    void ShowRefusal(const std::string& refusal);
+    /// The credential store failed: the details go to the debug log, and the player is told
+    /// once, in plain words, that his password cannot be remembered on this computer.
+    void PasswordNotRemembered(const std::string& detail);
     void FacebookLogin();
     void OnLoginResult(const engine::LoginResult& result);
     void OnProfile(const engine::GraphResult& result);

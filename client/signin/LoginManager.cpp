@@ -1,9 +1,8 @@
 #include "client/signin/LoginManager.h"
 
+#include "client/services/Localization.h"
 #include "client/session/SFS.h"
-#include "client/signin/Login.h"
 #include "client/ui/LoaderIndicator.h"
-#include "client/ui/Warning.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
@@ -20,6 +19,7 @@ engine::StaticEvent<> LoginManager::SignUpDataHandle;
 std::string LoginManager::LoadLoginData::userdata;
 bool LoginManager::LoadLoginData::status = false;
 std::string LoginManager::LoadLoginData::message;
+std::string LoginManager::LoadLoginData::command;
 
 namespace {
 
@@ -28,6 +28,7 @@ const bool registered = [] {
         LoginManager::LoadLoginData::userdata.clear();
         LoginManager::LoadLoginData::status = false;
         LoginManager::LoadLoginData::message.clear();
+        LoginManager::LoadLoginData::command.clear();
     });
     return true;
 }();
@@ -62,7 +63,7 @@ void LoginManager::OnExtensionRecieved(const std::string& cmd, const realtime::D
                                        RoomPtr) {
     if (cmd != "l" && cmd != "su")
         return;
-    command_ = cmd;
+    LoadLoginData::command = cmd;
     HandleLoginResponse(obj);
 }
 
@@ -73,25 +74,14 @@ void LoginManager::HandleLoginResponse(const realtime::DataObject& obj) {
     LoadLoginData::message = obj.GetOr("m", "");
     LoadLoginData::status = obj.GetOr("s", false);
     if (!obj.ContainsKey("s") && LoadLoginData::message.empty())
-        LoadLoginData::message = "The server sent an answer that could not be read";
-    if (LoadLoginData::status) {
-        SignUpDataHandle.Invoke();
-        return;
-    }
-    const bool outdated = obj.GetOr("v", false);
-    // A social account the server does not know yet is registered instead: the login
-    // controller's handler sends the social sign-up. Its refusal ends with the warning box.
-    if (command_ == "l" && Login::isFacebookLogin && !outdated) {
-        SignUpDataHandle.Invoke();
-        return;
-    }
-    LoaderIndicator::hideLoader();
-    if (outdated) {
+        LoadLoginData::message = Localization::GetString("answer_unreadable");
+    if (!LoadLoginData::status && obj.GetOr("v", false)) {
+        LoaderIndicator::hideLoader();
         if (upgradeGame)
             upgradeGame->SetActive(true);
         return;
     }
-    Warning::Show(LoadLoginData::message);
+    SignUpDataHandle.Invoke();
 }
 
 void LoginManager::DownloadGame() {

@@ -17,8 +17,9 @@ class Toggle;
 namespace client {
 
 /// The "Login" scene's response handler: reads the answers to "l" and "su", shows the upgrade
-/// prompt or the warning box for a refusal, and raises SignUpDataHandle for a success (the
-/// sign-up controller completes the sign-in). Frame loop only.
+/// prompt for an out-of-date app, and raises SignUpDataHandle for every other answer: the
+/// sign-up controller completes a sign-in, and each form shows its own refusals. Frame loop
+/// only.
 class LoginManager : public engine::Component {
 public:
     /// Setting: the address of the app's store page, opened by the upgrade prompt.
@@ -27,8 +28,8 @@ public:
 
     /// Never raised here; the login controller subscribes its completion handler to it.
     static engine::StaticEvent<> LoginDataHandle;
-    /// A positive answer to "l" or "su"; also a refused social login, which the login
-    /// controller turns into a registration.
+    /// An answer to "l" or "su" that is not an upgrade prompt: a success, or a refusal for the
+    /// form that sent the request (a refused social login becomes a registration).
     static engine::StaticEvent<> SignUpDataHandle;
 
     /// The values of the last answer.
@@ -36,6 +37,8 @@ public:
         static std::string userdata;
         static bool status;
         static std::string message;
+        /// The command answered: "l" or "su".
+        static std::string command;
     };
 
     /// The upgrade prompt, inactive until needed, and its button (wired to DownloadGame).
@@ -57,7 +60,6 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    std::string command_;
     engine::Subscription responses_;
     engine::Subscription download_;
     engine::Subscription remember_;

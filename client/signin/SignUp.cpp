@@ -2,15 +2,18 @@
 // completion.
 #include "client/signin/SignUp.h"
 
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/session/UserDetail.h"
 #include "client/signin/DeviceDetails.h"
+#include "client/signin/FormStatus.h"
 #include "client/signin/Login.h"
 #include "client/signin/LoginManager.h"
+#include "client/signin/RefusalField.h"
 #include "client/signin/ZoneEntry.h"
 #include "client/ui/LoaderIndicator.h"
-#include "client/ui/Warning.h"
+#include "client/ui/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
@@ -65,9 +68,37 @@ void SignUp::OnDisable() {
         instance = {};
 }
 
-void SignUp::ShowStatus(const std::string& text) {
+void SignUp::ShowStatus(const std::string& text, const std::vector<engine::InputField*>& atFault) {
+    if (FormStatus* form = GetComponent<FormStatus>()) {
+        form->Show(text, atFault);
+        return;
+    }
     if (toastText)
         toastText->text = text;
+}
+
+void SignUp::ShowRefusal(const std::string& refusal) {
+    std::vector<engine::InputField*> atFault;
+    switch (RefusalFieldOf(refusal)) {
+    case RefusalField::UserName:
+        atFault.push_back(usernamText.get());
+        break;
+    case RefusalField::Password:
+        atFault.push_back(passwordText.get());
+        break;
+    case RefusalField::Email:
+        atFault.push_back(emailtext.get());
+        break;
+    case RefusalField::Phone:
+        atFault.push_back(phoneText.get());
+        break;
+    case RefusalField::Referral:
+        atFault.push_back(referralText.get());
+        break;
+    case RefusalField::None:
+        break;
+    }
+    ShowStatus(Localization::ServerText(refusal), atFault);
 }
 
 // ---- submission and the first phase
@@ -75,8 +106,15 @@ void SignUp::ShowStatus(const std::string& text) {
 void SignUp::SignUpButtonClick() {
     const std::string name = TextOf(usernamText), password = TextOf(passwordText),
                       mail = TextOf(emailtext), phone = TextOf(phoneText);
-    if (Blank(name) || Blank(password) || Blank(mail) || Blank(phone)) {
-        ShowStatus("Fields can't be empty");
+    std::vector<engine::InputField*> empty;
+    for (const auto& [text, field] : {std::pair{&name, &usernamText},
+                                      {&password, &passwordText},
+                                      {&mail, &emailtext},
+                                      {&phone, &phoneText}})
+        if (Blank(*text))
+            empty.push_back(field->get());
+    if (!empty.empty()) {
+        ShowStatus(Localization::GetString("fields_empty"), empty);
         return;
     }
     LoaderIndicator::showLoader();
@@ -138,10 +176,11 @@ void SignUp::SignUpDataHandle() {
         CompleteSignIn();
         return;
     }
-    if (Login::isFacebookLogin)
+    // A refused social registration goes back to the login form that started it.
+    if (LoginManager::LoadLoginData::command != "su" || Login::isFacebookLogin)
         return;
     LoaderIndicator::hideLoader();
-    Warning::Show(LoginManager::LoadLoginData::message);
+    ShowRefusal(LoginManager::LoadLoginData::message);
 }
 
 void SignUp::CompleteSignIn() {
@@ -150,27 +189,33 @@ void SignUp::CompleteSignIn() {
         LoaderIndicator::hideLoader();
         engine::Debug::LogError("login Error : the user record could not be read: " + read.error);
         if (instance)
-            instance->ShowStatus("The server sent a user record that could not be read");
+            instance->ShowStatus(Localization::GetString("answer_unreadable"));
         return;
     }
     const UserDetail detail = *read.detail;
-    const std::string message = LoginManager::LoadLoginData::message;
+    const std::string message = Localization::ServerText(LoginManager::LoadLoginData::message);
+    const bool signedUp = LoginManager::LoadLoginData::command == "su";
     MyInfo::username = detail.username;
-    SFS::Logout([detail, message] {
+    if (!Login::isFacebookLogin || MyInfo::displayName.empty())
+        MyInfo::displayName = detail.username;
+    SFS::Logout([detail, message, signedUp] {
         SFS::Login(
             MyInfo::username, "", ZoneEntry::kZone,
-            [detail, message] {
+            [detail, message, signedUp] {
                 MyInfo::myBalance = detail.amount;
                 MyInfo::userData = detail;
                 if (instance)
                     instance->ShowStatus(message);
+                // The toast queue outlives the scene: the lobby's toast shows it.
+                if (signedUp)
+                    Toast::Show(Localization::GetString("signup_success", {MyInfo::displayName}));
                 engine::SceneManager::LoadScene("Lobby");
             },
             [](const std::string& error) {
                 LoaderIndicator::hideLoader();
                 engine::Debug::Log("login Error : " + error);
                 if (instance)
-                    instance->ShowStatus(error);
+                    instance->ShowStatus(Localization::ServerText(error));
             });
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Subscription.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -51,7 +52,10 @@ private:
                     const std::string& phoneNumber, const std::string& referral,
                     const std::string& image, const std::string& type,
                     const std::string& deviceType);
-    void ShowStatus(const std::string& text);
+    /// On the form's status line, with the fields at fault marked (see FormStatus).
+    void ShowStatus(const std::string& text, const std::vector<engine::InputField*>& atFault = {});
+    /// A refusal of the server, translated, on the field it is about.
+    void ShowRefusal(const std::string& refusal);
 
     engine::Subscription click_;
     engine::Subscription signUpData_;

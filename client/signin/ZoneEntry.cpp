@@ -1,5 +1,7 @@
 #include "client/signin/ZoneEntry.h"
 
+#include "client/services/Localization.h"
+#include "client/session/ConnectionFailure.h"
 #include "client/session/SFS.h"
 #include "client/ui/LoaderIndicator.h"
 #include "engine/log/Debug.h"
@@ -11,7 +13,11 @@ void ZoneEntry::EnterMainZone(const std::string& zoneLoginName, ReadyCallback on
     const auto ready = [onReady](Path path) { return [onReady, path] { onReady(path); }; };
     const auto fail = [onFailure](const std::string& message) {
         LoaderIndicator::hideLoader();
-        onFailure(message);
+        onFailure(Localization::ServerText(message));
+    };
+    const auto unreachable = [onFailure](const std::string& reason) {
+        LoaderIndicator::hideLoader();
+        onFailure(ConnectionFailure::ForPlayer(reason));
     };
     const auto failZoneLogin = [fail](const std::string& message) {
         engine::Debug::Log("login Error : " + message);
@@ -22,7 +28,7 @@ void ZoneEntry::EnterMainZone(const std::string& zoneLoginName, ReadyCallback on
             [zoneLoginName, opened = ready(Path::OpenedConnection), failZoneLogin] {
                 SFS::Login(zoneLoginName, "", kZone, opened, failZoneLogin);
             },
-            fail);
+            unreachable);
         return;
     }
     const auto reused = ready(Path::ReusedConnection);

@@ -20,7 +20,8 @@ public:
     /// Enters "cardroomZone", logging in under `zoneLoginName` with an empty password where a
     /// zone login is needed, then calls `onReady`. On a failure the loader is hidden (a refused
     /// zone login also goes to the debug log as "login Error : ") before `onFailure` gets the
-    /// message.
+    /// text for the player: a sentence about the game server when it cannot be reached, the
+    /// server's refusal (translated when the language pack has it) otherwise.
     static void EnterMainZone(const std::string& zoneLoginName, ReadyCallback onReady,
                               FailureCallback onFailure);
 };

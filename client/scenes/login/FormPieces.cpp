@@ -3,6 +3,7 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace client::login {
 
@@ -17,6 +18,8 @@ engine::InputField* FormPieces::Field(engine::GameObject* parent, const std::str
     field->placeholder = placeholder;
     field->contentType = type;
     field->characterLimit = 64;
+    // The line under a field at fault, shown by the form's FormStatus.
+    B::Image(object, "Fault", "", {0, -24}, {460, 4}, P::kRed)->gameObject()->SetActive(false);
     return field;
 }
 

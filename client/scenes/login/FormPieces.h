@@ -13,7 +13,8 @@ namespace client::login {
 
 /// The pieces the login and sign-up panels are made of.
 struct FormPieces {
-    /// A text input of the form's width, `y` from the card's centre.
+    /// A text input of the form's width, `y` from the card's centre, with its hidden fault
+    /// line ("Fault").
     static engine::InputField* Field(engine::GameObject* parent, const std::string& name,
                                      const std::string& placeholder, float y,
                                      engine::InputField::ContentType type);

@@ -3,6 +3,8 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/login/FormPieces.h"
+#include "client/services/LocalizedPlaceholder.h"
+#include "client/signin/FormStatus.h"
 #include "client/signin/Login.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -23,7 +25,12 @@ Login* LoginPanel::Build(engine::GameObject* canvas) {
     B::Label(panel, "RememberMeLabel", "Remember me",
              {.fontSize = 22, .colour = Palette::kInk, .alignment = engine::TextAnchor::MiddleLeft},
              {-60, 30}, {260, 36});
+    LocalizedPlaceholder::Attach(login->usernamText.get(), "login_username");
+    LocalizedPlaceholder::Attach(login->passwordText.get(), "login_password");
     login->toastText = F::Status(panel, -30);
+    auto* status = panel->AddComponent<FormStatus>();
+    status->statusText = login->toastText;
+    status->fields = {login->usernamText, login->passwordText};
     login->loginButton =
         B::Button(panel, "LoginButton", "Sign in", {0, -100}, {460, 60}, Palette::kRed);
     login->facebookButton = B::Button(panel, "FacebookButton", "Continue with Facebook", {0, -180},

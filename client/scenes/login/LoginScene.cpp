@@ -7,6 +7,7 @@
 #include "client/scenes/login/SignUpPanel.h"
 #include "client/scenes/login/UpgradePanel.h"
 #include "client/services/AudioPlayer.h"
+#include "client/services/Localization.h"
 #include "client/services/LocalizationDropDown.h"
 #include "client/services/LocalizedText.h"
 #include "client/signin/Login.h"
@@ -21,6 +22,7 @@ namespace client {
 void LoginScene::Build() {
     using B = SceneBuilder;
     AudioPlayer::Build();
+    Localization::Ensure();
     engine::GameObject* canvas = B::Canvas("Canvas");
     B::Background(canvas, Palette::kFelt);
     B::Label(canvas, "Title", "Marigolds",
@@ -29,7 +31,8 @@ void LoginScene::Build() {
     Login* login = login::LoginPanel::Build(canvas);
     login::SignUpPanel::Build(canvas);
     // Fixed texts follow the language chosen in the dropdown.
-    for (const auto& [path, key] : {std::pair{"LoginPanel/Title", "login_title"},
+    for (const auto& [path, key] : {std::pair{"Title", "app_name"},
+                                    {"LoginPanel/Title", "login_title"},
                                     {"LoginPanel/RememberMeLabel", "login_remember"},
                                     {"LoginPanel/LoginButton", "login_button"},
                                     {"LoginPanel/FacebookButton", "login_facebook"},

@@ -2,6 +2,7 @@
 
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/services/LocalizedText.h"
 #include "client/signin/LoginManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,11 @@ engine::GameObject* UpgradePanel::Build(engine::GameObject* overlays, LoginManag
     manager->downloadButton =
         B::Button(box, "DownloadButton", "Download", {-120, -100}, {220, 56}, P::kGreen);
     B::CloseButton(box, panel, "Later", {120, -100});
+    for (const auto& [path, key] : {std::pair{"Title", "upgrade_title"},
+                                    {"Message", "upgrade_message"},
+                                    {"DownloadButton", "upgrade_button"},
+                                    {"Close", "upgrade_later"}})
+        LocalizedText::Attach(box->FindChild(path), key);
     manager->upgradeGame = panel;
     panel->SetActive(false);
     return panel;

@@ -2,6 +2,7 @@
 
 #include "SignInFixture.h"
 #include "client/scenes/LobbyPlaceholderScene.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/signin/LoginManager.h"
@@ -30,8 +31,14 @@ TEST_F(LoginTest, EmptyFieldsAreRefusedOnTheScreenWithoutAnyRequest) {
         TypeLogin(name, password);
         Submit();
         EXPECT_EQ(LoginStatus(), "Fields can't be empty");
+        EXPECT_EQ(Marked("LoginPanel/Username"), name.empty());
+        EXPECT_EQ(Marked("LoginPanel/Password"), password.empty());
         EXPECT_FALSE(LoaderShown());
     }
+    // Typing into a field at fault clears the refusal.
+    Field("LoginPanel/Username")->text("b");
+    EXPECT_EQ(LoginStatus(), "");
+    EXPECT_FALSE(Marked("LoginPanel/Password"));
     EXPECT_FALSE(SFS::connected());
     EXPECT_TRUE(Sequence().empty());
 }
@@ -88,12 +95,13 @@ TEST_F(LoginTest, SubmittingWhileInAnotherZoneSwitchesToCardroomZoneFirst) {
                                    "login cardroomZone bob"}));
 }
 
-TEST_F(LoginTest, UnreachableServerShowsTheConnectionErrorAndHidesTheLoader) {
+TEST_F(LoginTest, UnreachableServerShowsASentenceAboutTheGameServerAndHidesTheLoader) {
     SFS::configuration.serverPort = 1;
     TypeLogin("bob", "secret1");
     Submit();
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_FALSE(LoginStatus().empty());
+    EXPECT_EQ(LoginStatus(), Localization::GetString("server_unreachable"));
+    EXPECT_TRUE(Logged("Game server connection failed: ")) << "the system's text goes to the log";
     EXPECT_FALSE(WarningShown());
     EXPECT_EQ(ActiveScene(), "Login");
 }
@@ -117,19 +125,19 @@ TEST_F(LoginTest, RefusedZoneSwitchShowsTheServerMessage) {
     EXPECT_TRUE(Sent("l").empty());
 }
 
-TEST_F(LoginTest, WrongPasswordShowsTheWarningBoxAndTheNextTryReusesTheZoneLogin) {
+TEST_F(LoginTest, WrongPasswordShowsTheRefusalBesideTheFormAndTheNextTryReusesTheZoneLogin) {
     Register("carol", "secret1");
     TypeLogin("carol", "wrong12");
     Submit();
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_TRUE(WarningShown());
-    EXPECT_FALSE(WarningText().empty());
-    EXPECT_EQ(WarningText(), LoginManager::LoadLoginData::message);
+    EXPECT_FALSE(WarningShown());
+    EXPECT_FALSE(LoginStatus().empty());
+    EXPECT_EQ(LoginStatus(), LoginManager::LoadLoginData::message);
+    EXPECT_TRUE(Marked("LoginPanel/Password"));
+    EXPECT_FALSE(Marked("LoginPanel/Username"));
     EXPECT_FALSE(UpgradeShown());
     EXPECT_EQ(ActiveScene(), "Login");
 
-    Click(engine::GameObject::Find("Overlays")->FindChild("Warning/Panel/Box/Close"));
-    EXPECT_FALSE(WarningShown());
     ClearRecord();
     TypeLogin("carol", "secret1");
     Submit();

@@ -1,4 +1,5 @@
 #include "SignInFixture.h"
+#include "client/services/Localization.h"
 #include "client/signin/Login.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -57,20 +58,28 @@ TEST_F(RememberMeTest, OffLeavesTheInputsEmptyThoughTheCredentialsAreStored) {
     EXPECT_EQ(credentials().secrets.count("password"), 1u);
 }
 
-TEST_F(RememberMeTest, WithoutAKeyringNothingIsStoredAndTheScreenSaysSo) {
+TEST_F(RememberMeTest, WithoutAKeyringNothingIsStoredAndTheScreenSaysSoOnceInPlainWords) {
+    const std::string told = Localization::GetString("password_not_remembered");
     credentials().available = false;
     SubmitAs("carol", "secret9", true);
     StepFrames(1);
-    EXPECT_NE(LoginStatus().find(Login::kNotRemembered), std::string::npos) << LoginStatus();
+    EXPECT_EQ(LoginStatus(), told);
+    EXPECT_TRUE(Logged("The password cannot be remembered: ")) << "the details go to the log";
     WaitForIdle();
     EXPECT_TRUE(credentials().secrets.empty());
     EXPECT_EQ(SettingsFile().find("secret9"), std::string::npos);
 
-    Restart();
-    StepFrames(1);
-    EXPECT_EQ(Field("LoginPanel/Username")->text(), "carol");
-    EXPECT_EQ(Field("LoginPanel/Password")->text(), "");
-    EXPECT_NE(LoginStatus().find(Login::kNotRemembered), std::string::npos);
+    // Every later start finds no keyring either, and the screen does not say it again.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        log().Clear();
+        Restart();
+        StepFrames(1);
+        EXPECT_EQ(Field("LoginPanel/Username")->text(), "carol");
+        EXPECT_EQ(Field("LoginPanel/Password")->text(), "");
+        EXPECT_EQ(LoginStatus(), "");
+        EXPECT_TRUE(Logged("The password cannot be remembered: "));
+    }
 }
 
 } // namespace

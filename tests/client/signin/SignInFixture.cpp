@@ -118,6 +118,11 @@ engine::InputField* SignInFixture::Field(const std::string& path) {
     return object ? object->GetComponent<engine::InputField>() : nullptr;
 }
 
+bool SignInFixture::Marked(const std::string& path) {
+    auto* object = engine::GameObject::Find("Canvas")->FindChild(path + "/Fault");
+    return object != nullptr && object->activeSelf();
+}
+
 engine::Label* SignInFixture::LabelAt(const std::string& path) {
     auto* object = engine::GameObject::Find("Canvas")->FindChild(path);
     return object ? object->GetComponent<engine::Label>() : nullptr;

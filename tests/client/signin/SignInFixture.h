@@ -53,6 +53,8 @@ protected:
     void Restart();
 
     engine::InputField* Field(const std::string& path);
+    // True while the field's fault line shows.
+    bool Marked(const std::string& path);
     engine::Label* LabelAt(const std::string& path);
     engine::Button* ButtonAt(const std::string& path);
     engine::Toggle* RememberMe();

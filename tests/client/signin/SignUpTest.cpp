@@ -1,8 +1,10 @@
 #include "SignInFixture.h"
 #include "client/scenes/LobbyPlaceholderScene.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/signin/Login.h"
+#include "client/signin/LoginManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -34,6 +36,8 @@ TEST_F(SignUpTest, EmptyOrBlankRequiredFieldsAreRefused) {
         EXPECT_EQ(SignUpStatus(), "Fields can't be empty");
         EXPECT_FALSE(LoaderShown());
     }
+    EXPECT_TRUE(Marked("SignUpPanel/Phone"));
+    EXPECT_FALSE(Marked("SignUpPanel/Email"));
     EXPECT_TRUE(Sequence().empty());
 }
 
@@ -100,14 +104,45 @@ TEST_F(SignUpTest, DeviceTypeIsAndroidOnlyWhenTheConnectionHadToBeOpened) {
     }
 }
 
-TEST_F(SignUpTest, RefusedRegistrationShowsTheWarningBox) {
+TEST_F(SignUpTest, RefusalsShowBesideTheFormOnTheFieldAtFaultUntilThatFieldIsEdited) {
     Register("hank", "secret1");
-    FillSignUp("hank", "secret2", "hank@mail.com", "5550100");
-    Submit();
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_TRUE(WarningShown());
-    EXPECT_FALSE(WarningText().empty());
-    EXPECT_EQ(ActiveScene(), "Login");
+    struct Row {
+        const char* what;
+        std::string name, email, phone;
+        const char* field; // the one marked
+        const char *english, *hindi;
+    };
+    const Row rows[] = {
+        {"name taken", "hank", "hank@mail.com", "5550100", "SignUpPanel/Username",
+         "User name already taken", "यह उपयोगकर्ता नाम पहले से लिया जा चुका है"},
+        {"bad e-mail", "hank2", "hank.mail.com", "5550100", "SignUpPanel/Email",
+         "Invalid e-mail address", "ई-मेल पता सही नहीं है"},
+        {"short phone", "hank3", "hank@mail.com", "555", "SignUpPanel/Phone",
+         "Phone number must have 6 to 15 digits", "फ़ोन नंबर में 6 से 15 अंक होने चाहिए"},
+    };
+    for (const char* language : {"En-IN", "Hi-IN"}) {
+        Localization::ChooseLanguage(language);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(language) + ", " + row.what);
+            FillSignUp(row.name, "secret2", row.email, row.phone);
+            Submit();
+            ASSERT_TRUE(WaitForIdle());
+            EXPECT_FALSE(WarningShown());
+            EXPECT_EQ(LoginManager::LoadLoginData::message, row.english) << "as the server sent it";
+            EXPECT_EQ(SignUpStatus(), std::string(language) == "En-IN" ? row.english : row.hindi);
+            for (const char* field : {"SignUpPanel/Username", "SignUpPanel/Password",
+                                      "SignUpPanel/Email", "SignUpPanel/Phone"})
+                EXPECT_EQ(Marked(field), std::string(field) == row.field) << field;
+            EXPECT_EQ(ActiveScene(), "Login");
+
+            // Editing another field leaves the refusal; editing the one at fault clears it.
+            Field("SignUpPanel/Referral")->text("X");
+            EXPECT_FALSE(SignUpStatus().empty());
+            Field(row.field)->text(Field(row.field)->text() + "x");
+            EXPECT_EQ(SignUpStatus(), "");
+            EXPECT_FALSE(Marked(row.field));
+        }
+    }
 }
 
 TEST_F(SignUpTest, FirstPhaseFailuresShowInTheSignUpStatus) {

@@ -284,14 +284,71 @@ TEST_F(LocalizationTest, ChoosingInTheDropdownUpdatesEveryActiveLabelAtOnce) {
     auto* dropdown = object->AddComponent<engine::Dropdown>();
     object->AddComponent<LocalizationDropDown>();
     ASSERT_EQ(dropdown->options.size(), 2u);
-    EXPECT_EQ(dropdown->options[dropdown->value()].text, "En-IN");
+    EXPECT_EQ(dropdown->options[0].text, "English");
+    EXPECT_EQ(dropdown->options[1].text, "हिन्दी");
+    EXPECT_EQ(dropdown->options[dropdown->value()].text, "English");
 
     dropdown->Select(1);
 
     EXPECT_EQ(Localization::currentLanguageKey, "Hi-IN");
-    EXPECT_EQ(login->text, "Sign in karen");
-    EXPECT_EQ(quit->text, "Bahar niklen");
+    EXPECT_EQ(login->text, "साइन इन करें");
+    EXPECT_EQ(quit->text, "बाहर निकलें");
     EXPECT_EQ(plain->text, "kept");
+}
+
+TEST_F(LocalizationTest, TheLanguageChosenIsTheOneOfTheNextStart) {
+    StartManager(Localization::ShippedLanguages(), "http://127.0.0.1:1/none");
+    engine::GameObject* object = engine::GameObject::Create("Languages");
+    auto* dropdown = object->AddComponent<engine::Dropdown>();
+    object->AddComponent<LocalizationDropDown>();
+    dropdown->Select(1);
+    ASSERT_EQ(Localization::currentLanguageKey, "Hi-IN");
+
+    // A new process on the same settings folder: the choice comes back from the settings file,
+    // though En-IN, the fallback, is added first.
+    RestartEngine();
+    StartManager(Localization::ShippedLanguages(), "http://127.0.0.1:1/none");
+    engine::Label* login = MakeLabel("login_button");
+    EXPECT_EQ(Localization::currentLanguageKey, "Hi-IN");
+    EXPECT_EQ(login->text, "साइन इन करें");
+    engine::GameObject* again = engine::GameObject::Create("Languages");
+    auto* shown = again->AddComponent<engine::Dropdown>();
+    again->AddComponent<LocalizationDropDown>();
+    EXPECT_EQ(shown->options[shown->value()].text, "हिन्दी");
+
+    // Back to English, and that is kept too.
+    shown->Select(0);
+    RestartEngine();
+    StartManager(Localization::ShippedLanguages(), "http://127.0.0.1:1/none");
+    EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
+}
+
+TEST_F(LocalizationTest, ServerTextsAreTranslatedWhenThePackHasThemAndShownAsSentOtherwise) {
+    StartManager(Localization::ShippedLanguages(), "http://127.0.0.1:1/none");
+    struct Row {
+        const char* language;
+        const char* sent;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"En-IN", "Incorrect user name or password", "Incorrect user name or password"},
+        {"Hi-IN", "Incorrect user name or password", "उपयोगकर्ता नाम या पासवर्ड ग़लत है"},
+        {"Hi-IN", "Phone number must have 6 to 15 digits", "फ़ोन नंबर में 6 से 15 अंक होने चाहिए"},
+        {"Hi-IN", "Zone is full", "Zone is full"},
+        {"Hi-IN", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + ": " + row.sent);
+        Localization::SetCurrentLanguage(row.language);
+        EXPECT_EQ(Localization::ServerText(row.sent), row.shown);
+    }
+}
+
+TEST_F(LocalizationTest, ValuesFillTheNumberedMarksOfAText) {
+    Language pack;
+    pack.textAsset = R"({"Lang_Key":"En-IN","Lang_Rev":1,"two":"{1} after {0}, {0}; {2} {x} {"})";
+    ASSERT_TRUE(Localization::AddNewLanguage(pack));
+    EXPECT_EQ(Localization::GetString("two", {"a", "{1}"}), "{1} after a, a; {2} {x} {");
 }
 
 TEST_F(LocalizationTest, AKeyTheCurrentPackLacksEmptiesTheLabel) {

@@ -1,4 +1,4 @@
-#include "client/signin/RestAPI.h"
+#include "client/services/RestAPI.h"
 
 #include "engine/device/CurlWebService.h"
 #include "engine/device/Device.h"

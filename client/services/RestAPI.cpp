@@ -1,4 +1,4 @@
-#include "client/signin/RestAPI.h"
+#include "client/services/RestAPI.h"
 
 #include "client/ui/CommonMono.h"
 #include "engine/core/ProcessState.h"
