@@ -12,6 +12,7 @@
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SplashScene.h"
 #include "client/services/Localization.h"
+#include "client/services/Screenshot.h"
 #include "client/session/ConnectionProbe.h"
 #include "client/session/SFS.h"
 #include "engine/core/Application.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/Sprites.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <iostream>
 
 // SDL opens a D-Bus connection on start-up, and libdbus keeps a read buffer until the process
@@ -59,6 +61,18 @@ protected:
 private:
     App& app_;
 };
+
+// False, with `error` saying so, when `folder` does not exist and cannot be created.
+bool MakeFolder(const std::string& folder, const char* what, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        error = std::string("the ") + what + " " + folder +
+                " cannot be created: " + (ec ? ec.message() : "something else is in its place");
+        return false;
+    }
+    return true;
+}
 
 // The pictures and sounds go where scenes and players look them up by name.
 void RegisterAssets(const AssetLibrary& assets) {
@@ -91,6 +105,12 @@ App::~App() {
 }
 
 bool App::Start(std::string& error) {
+    // Said as it is here, before the embedded server fails on the same folder with a message
+    // about something else.
+    if (!options_.dataDir.empty() && !MakeFolder(options_.dataDir, "data folder", error))
+        return false;
+    if (!options_.configDir.empty() && !MakeFolder(options_.configDir, "settings folder", error))
+        return false;
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
@@ -122,6 +142,12 @@ bool App::Start(std::string& error) {
         engine::Application::SetPersistentDataPath(options_.dataDir);
     if (!options_.configDir.empty())
         engine::PlayerPrefs::SetFolder(options_.configDir);
+    if (options_.dataDir.empty() &&
+        !MakeFolder(engine::Application::persistentDataPath(), "data folder", error))
+        return false;
+    if (!options_.dataDir.empty())
+        client::Screenshot::saveFolder =
+            (std::filesystem::path(options_.dataDir) / "Screenshots").string();
     RegisterAssets(*assets_);
     engine::ScreenCapture::Set(std::make_shared<FrameCapture>(*this));
     if (!options_.headless) {

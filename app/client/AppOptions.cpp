@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <ostream>
 
 namespace app {
@@ -41,53 +43,100 @@ std::string ServerAddress::ToString() const {
     return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
+namespace {
+
+// Bad usage, the usual exit code of command-line tools for it.
+constexpr int kUsageExitCode = 2;
+
+// The one sentence that says what is wrong with the command line.
+std::string Sentence(const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        // CLI11 says "--seconds: 1 required TEXT missing".
+        what = what.substr(0, what.find(' '));
+        if (what.ends_with(':'))
+            what.pop_back();
+        return what + " needs a value";
+    }
+    return what;
+}
+
+} // namespace
+
 AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err) {
     CLI::App cli{"Marigolds: Teen Patti and Rummy tables of your clubs.", "marigolds"};
     AppOptions options;
     std::string server;
-    double seconds = 0;
+    std::string seconds;
     cli.add_option("--server", server,
                    "Game server as HOST:PORT (default: start the local server in-process)");
     cli.add_flag("--headless", options.headless, "Run without a window, drawing off-screen");
-    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
-                              ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Stop after S seconds of game time");
     cli.add_option("--screenshot", options.screenshot,
                    "Save the last frame to FILE.png before stopping");
-    cli.add_option("--data-dir", options.dataDir, "Folder for downloaded and saved files");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder for downloaded and saved files (screenshots go to its Screenshots "
+                   "folder)");
     cli.add_option("--config-dir", options.configDir, "Folder of the settings store");
     cli.add_option("--location", options.location,
                    "Device position as LAT,LON in decimal degrees (default: the setting "
                    "\"location\")");
     cli.add_option("--ca-file", options.caFile,
                    "PEM file of the authority that signs the game server's TLS certificate "
-                   "(default: the system's store)")
-        ->check(CLI::ExistingFile);
+                   "(default: the system's store)");
     cli.set_version_flag("--version", std::string("marigolds ") + AppVersion());
+    // Left over, in the order given, so the first stray one is named.
+    cli.allow_extras();
 
+    const auto usage = [&err](const std::string& sentence) {
+        err << "marigolds: " << sentence << "\n";
+        return Parsed{std::nullopt, kUsageExitCode};
+    };
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty())
         reversed.pop_back();
     try {
         cli.parse(reversed);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return {std::nullopt, cli.exit(e, out, err)};
+    } catch (const CLI::CallForAllHelp& e) {
+        return {std::nullopt, cli.exit(e, out, err)};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, cli.exit(e, out, err)};
+    } catch (const CLI::ParseError& e) {
+        return usage(Sentence(e));
+    }
+    if (const std::vector<std::string> extras = cli.remaining(); !extras.empty()) {
+        const std::string& first = extras.front();
+        return usage((first.starts_with("-") ? first : "\"" + first + "\"") +
+                     " is not an option of marigolds (see marigolds --help)");
     }
     if (!server.empty()) {
         options.server = ServerAddress::Parse(server);
-        if (!options.server) {
-            err << "--server: expected HOST:PORT with a port from 1 to 65535, got \"" << server
-                << "\"\n";
-            return {std::nullopt, 2};
-        }
+        if (!options.server)
+            return usage("--server must be HOST:PORT with a port between 1 and 65535, not \"" +
+                         server + "\"");
     }
-    if (!options.location.empty() && !engine::FixedLocationService::Parse(options.location)) {
-        err << "--location: expected LAT,LON in decimal degrees, got \"" << options.location
-            << "\"\n";
-        return {std::nullopt, 2};
+    if (!seconds.empty()) {
+        double value = -1;
+        const auto [end, ec] =
+            std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+        if (ec != std::errc{} || end != seconds.data() + seconds.size() || !(value >= 0) ||
+            !std::isfinite(value))
+            return usage("--seconds must be a number of seconds, 0 or more, not \"" + seconds +
+                         "\"");
+        options.seconds = value;
     }
-    if (*secondsOption)
-        options.seconds = seconds;
+    if (!options.location.empty() && !engine::FixedLocationService::Parse(options.location))
+        return usage("--location must be LAT,LON in decimal degrees, not \"" + options.location +
+                     "\"");
+    if (!options.caFile.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.caFile, ec))
+            return usage("--ca-file must name an existing PEM file, and \"" + options.caFile +
+                         "\" is none");
+    }
     return {options, 0};
 }
 

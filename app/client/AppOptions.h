@@ -37,8 +37,9 @@ struct AppOptions {
     std::string caFile;
 
     struct Parsed;
-    /// Parses the arguments (argv[0] is the program). Help, version and errors are written to
-    /// `out`/`err`; `exitCode` is set whenever the program should stop without running.
+    /// Parses the arguments (argv[0] is the program). Help and version go to `out` (exit code
+    /// 0); a bad command line gets one sentence on `err` saying what is wrong, and exit code 2.
+    /// `exitCode` is set whenever the program should stop without running.
     static Parsed Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 

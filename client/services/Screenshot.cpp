@@ -1,9 +1,12 @@
 #include "Screenshot.h"
 
+#include "Localization.h"
 #include "ScreenshotNames.h"
 #include "client/ui/Delayed.h"
+#include "client/ui/Toast.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ProcessState.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/ScreenCapture.h"
 
@@ -14,8 +17,14 @@
 namespace client {
 
 std::string Screenshot::fileNamePrefix = "Marigolds_";
+std::string Screenshot::saveFolder;
 
 namespace {
+
+[[maybe_unused]] const bool kRegistered = [] {
+    engine::ProcessState::Register(&Screenshot::saveFolder, [] { Screenshot::saveFolder.clear(); });
+    return true;
+}();
 
 namespace fs = std::filesystem;
 
@@ -54,6 +63,7 @@ void Screenshot::Take() {
     engine::ScreenCapture* capture = engine::ScreenCapture::current();
     if (capture == nullptr) {
         engine::Debug::LogError("Taking SS: " + name + " impossible: this front end draws nothing");
+        Toast::Show(Localization::GetString("screenshot_failed"));
         return;
     }
     capture->CaptureScreenshot(name);
@@ -77,16 +87,22 @@ void Screenshot::CheckFile(Process process) {
         engine::Debug::Log("Directory '" + folder + "' not found, attempting to create.");
         fs::create_directories(folder, ec);
         if (ec) {
-            engine::Debug::Log("Cannot create " + folder + ": " + ec.message());
+            Failed("Cannot create " + folder + ": " + ec.message());
             return;
         }
     }
     MoveFile(from, to, ec);
     if (ec) {
-        engine::Debug::Log("Cannot move " + from + " to " + to + ": " + ec.message());
+        Failed("Cannot move " + from + " to " + to + ": " + ec.message());
         return;
     }
     RefreshAndroidGallery(to);
+    Toast::Show(Localization::GetString("screenshot_saved", {to}));
+}
+
+void Screenshot::Failed(const std::string& detail) {
+    engine::Debug::Log(detail);
+    Toast::Show(Localization::GetString("screenshot_failed"));
 }
 
 std::string Screenshot::newFileName() {
@@ -94,6 +110,8 @@ std::string Screenshot::newFileName() {
 }
 
 std::string Screenshot::saveLocation() {
+    if (!saveFolder.empty())
+        return saveFolder;
     std::string data = engine::Application::persistentDataPath();
     std::string pictures = DesktopPicturesFolder();
     if (ScreenshotNames::HasAndroidPart(data) || pictures.empty())

@@ -8,6 +8,7 @@
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Sprites.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -184,6 +185,42 @@ TEST_F(AppHeadlessTest, ExecutableReportsAScreenshotItCannotWrite) {
                      output, folder_),
         1);
     EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+}
+
+TEST_F(AppHeadlessTest, ExecutableSaysWhatIsWrongWithItsStartInOneSentence) {
+    const AppOptions o = Options("badstart");
+    std::ofstream(folder_ + "/file") << "not a folder";
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    };
+    const Row rows[] = {
+        {"a data folder that cannot be created",
+         {"--headless", "--seconds", "0.1", "--data-dir", folder_ + "/file/data", "--config-dir",
+          o.configDir},
+         1,
+         "marigolds: the data folder " + folder_ + "/file/data cannot be created: "},
+        {"a settings folder that cannot be created",
+         {"--headless", "--seconds", "0.1", "--data-dir", o.dataDir, "--config-dir",
+          folder_ + "/file/config"},
+         1,
+         "marigolds: the settings folder " + folder_ + "/file/config cannot be created: "},
+        {"a bad option", {"--port", "70000"}, 2, "marigolds: --port is not an option"},
+        {"a bad value",
+         {"--server", "localhost:70000"},
+         2,
+         "marigolds: --server must be HOST:PORT with a port between 1 and 65535"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string output;
+        EXPECT_EQ(RunMarigolds(row.args, output, folder_), row.exitCode) << output;
+        EXPECT_NE(output.find(row.says), std::string::npos) << output;
+        EXPECT_EQ(output.find("port 0"), std::string::npos) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "AppOptions.h"
 
+#include "App.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -72,7 +75,14 @@ TEST(AppOptionsTest, BadArgumentsStopWithAMessageAndHelpAndVersionStopCleanly) {
     };
     for (const Case& c :
          {Case{{"--server", "nowhere"}, true, "HOST:PORT"},
-          Case{{"--seconds", "-1"}, true, "--seconds"}, Case{{"--frobnicate"}, true, "frobnicate"},
+          Case{{"--server", "host:70000"},
+               true,
+               "--server must be HOST:PORT with a port between 1 and 65535"},
+          Case{{"--seconds", "-1"}, true, "--seconds must be a number of seconds, 0 or more"},
+          Case{{"--seconds", "soon"}, true, "not \"soon\""},
+          Case{{"--seconds"}, true, "--seconds needs a value"},
+          Case{{"--frobnicate"}, true, "--frobnicate is not an option of marigolds"},
+          Case{{"--location", "north"}, true, "--location must be LAT,LON"},
           Case{{"--ca-file", "/nonexistent/ca.pem"}, true, "--ca-file"},
           Case{{"--help"}, false, "--screenshot"}, Case{{"--version"}, false, AppVersion()}}) {
         SCOPED_TRACE(c.args.front());
@@ -81,7 +91,19 @@ TEST(AppOptionsTest, BadArgumentsStopWithAMessageAndHelpAndVersionStopCleanly) {
         EXPECT_FALSE(parsed.options);
         EXPECT_EQ(parsed.exitCode != 0, c.fails);
         EXPECT_NE((out + err).find(c.says), std::string::npos) << out << err;
+        if (c.fails) {
+            EXPECT_EQ(parsed.exitCode, 2) << "the usual code for bad usage";
+            EXPECT_TRUE(out.empty());
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one sentence: " << err;
+            EXPECT_TRUE(err.starts_with("marigolds: ")) << err;
+        }
     }
+}
+
+TEST(AppOptionsTest, TheProgramExitsWithTwoOnABadCommandLine) {
+    std::string program = "marigolds", option = "--seconds", value = "x";
+    char* argv[] = {program.data(), option.data(), value.data(), nullptr};
+    EXPECT_EQ(RunApp(3, argv), 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/services/Screenshot.h"
 
 #include "client/services/ScreenshotNames.h"
+#include "client/ui/Toast.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/EngineFixture.h"
@@ -89,6 +90,31 @@ TEST_F(ScreenshotTest, ACaptureLandsInTheSaveFolderOnceTheRendererHasWrittenIt) 
     EXPECT_FALSE(fs::exists(captured));
     EXPECT_TRUE(Logged("Directory '" + pictures_ + "/Marigolds' not found, attempting to create."));
     EXPECT_TRUE(Logged("Moving File: "));
+}
+
+TEST_F(ScreenshotTest, TheSaveSaysWhereTheFileWentAndAFailureSaysItInPlainWords) {
+    // The app's --data-dir puts screenshots under that folder.
+    Screenshot::saveFolder = (tempDir() / "data-dir" / "Screenshots").string();
+    engine().virtualClock().SetNow({2024, 3, 5, 9, 7, 3, 45});
+    Screenshot::Take();
+    StepFrames(1);
+    AdvanceSeconds(1.05);
+    const std::string saved = Screenshot::saveFolder + "/Marigolds_2024030509070345.png";
+    EXPECT_TRUE(fs::exists(saved));
+    ASSERT_EQ(Toast::msgs.size(), 1u);
+    EXPECT_EQ(Toast::msgs.front(), "Screenshot saved to " + saved);
+
+    // A save folder that cannot be made: a file stands where its parent should be.
+    Toast::msgs.clear();
+    std::ofstream(tempDir() / "blocker") << "x";
+    Screenshot::saveFolder = (tempDir() / "blocker" / "Screenshots").string();
+    engine().virtualClock().SetNow({2024, 3, 5, 9, 7, 4, 0});
+    Screenshot::Take();
+    StepFrames(1);
+    AdvanceSeconds(1.05);
+    ASSERT_EQ(Toast::msgs.size(), 1u);
+    EXPECT_EQ(Toast::msgs.front(), "The screenshot could not be saved.");
+    EXPECT_TRUE(Logged("Cannot create " + Screenshot::saveFolder));
 }
 
 TEST_F(ScreenshotTest, AScreenWithTheComponentCapturesOneSecondAfterItBecomesActive) {
