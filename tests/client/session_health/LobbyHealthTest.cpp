@@ -1,5 +1,6 @@
 #include "HealthFixture.h"
 #include "client/scenes/LobbyPlaceholderScene.h"
+#include "client/services/Localization.h"
 #include "client/session/NetworkStrengthIndicator.h"
 #include "client/session/SFS.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/device/AudioClipLibrary.h"
 #include "engine/device/Device.h"
 #include "engine/device/RecordingAudioOutput.h"
+#include "engine/ui/Label.h"
 
 namespace client {
 namespace {
@@ -45,6 +47,57 @@ TEST_F(LobbyHealthTest, ShowsTheSignalAndComesBackAfterAServerRestart) {
     EXPECT_EQ(SFS::currentZone(), "cardroomZone");
     EXPECT_EQ(SFS::loggedInUsername(), "meera");
     EXPECT_FALSE(popup->activeSelf());
+}
+
+TEST_F(LobbyHealthTest, TheRetryPopupSaysWhatHappenedAndWhyARetryFailedAndAlwaysOffersRetry) {
+    const auto text = [](engine::GameObject* object) {
+        return object->FindChild("Message")->GetComponent<engine::Label>()->text;
+    };
+    for (const char* language : {"En-IN", "Hi-IN"}) {
+        SCOPED_TRACE(language);
+        Localization::SetCurrentLanguage(language);
+        LoginAs("neha");
+        LobbyPlaceholderScene::Build();
+        engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+        engine::GameObject* popup = canvas->FindChild("RetryPopup");
+        engine::GameObject* progress = canvas->FindChild("RetryProgress");
+        ASSERT_NE(progress, nullptr);
+
+        StopGameServer();
+        ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+        EXPECT_EQ(text(popup), Localization::GetString("retry_lost"));
+        EXPECT_TRUE(popup->FindChild("RetryButton")->activeInHierarchy());
+
+        // No web: the probe fails, and the pop-up comes back saying so, Retry with it.
+        StopHttp();
+        ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
+        EXPECT_TRUE(progress->activeSelf()) << "a retry is under way";
+        EXPECT_EQ(text(progress), Localization::GetString("retry_trying"));
+        ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+        EXPECT_FALSE(progress->activeSelf());
+        EXPECT_EQ(text(popup), Localization::GetString("retry_probe_failed"));
+        EXPECT_TRUE(popup->FindChild("RetryButton")->activeInHierarchy());
+
+        // The web answers but the game server does not yet.
+        StartHttp();
+        ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
+        ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }));
+        AdvanceSeconds(1.0);
+        ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+        EXPECT_EQ(text(popup), Localization::GetString("retry_connect_failed"));
+
+        // Both back: the retry ends with the player in again and nothing in the way.
+        StartGameServer();
+        ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
+        ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }));
+        AdvanceSeconds(1.0);
+        ASSERT_TRUE(WaitUntil([] { return SFS::loggedIn(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !progress->activeSelf(); }));
+        EXPECT_FALSE(popup->activeSelf());
+        SFS::Disconnect();
+        engine::Destroy(canvas);
+        StepFrames(1);
+    }
 }
 
 } // namespace

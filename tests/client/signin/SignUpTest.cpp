@@ -5,6 +5,7 @@
 #include "client/session/SFS.h"
 #include "client/signin/Login.h"
 #include "client/signin/LoginManager.h"
+#include "client/ui/Toast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -61,6 +62,10 @@ TEST_F(SignUpTest, SignUpReachesTheLobbyThenTheSameAccountSignsIn) {
     EXPECT_FALSE(p.ContainsKey("accessToken"));
     EXPECT_EQ(MyInfo::username, "gina");
     EXPECT_EQ(MyInfo::myBalance, 10000);
+    // The lobby's toast says the account was made; a plain sign-in later says nothing of it.
+    ASSERT_EQ(Toast::msgs.size(), 1u);
+    EXPECT_EQ(Toast::msgs.front(), "Welcome to Marigolds, gina! Your account is ready.");
+    Toast::msgs.clear();
 
     LobbyPlaceholderScene::SignOut();
     ASSERT_TRUE(WaitUntil([&] { return ActiveScene() == "Login"; }));
@@ -70,6 +75,7 @@ TEST_F(SignUpTest, SignUpReachesTheLobbyThenTheSameAccountSignsIn) {
     Click(ButtonAt("LoginPanel/LoginButton")->gameObject());
     ASSERT_TRUE(WaitForLobby()) << WarningText();
     EXPECT_EQ(MyInfo::username, "gina");
+    EXPECT_TRUE(Toast::msgs.empty());
 }
 
 TEST_F(SignUpTest, DeviceTypeIsAndroidOnlyWhenTheConnectionHadToBeOpened) {

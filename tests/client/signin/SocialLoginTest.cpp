@@ -2,10 +2,13 @@
 #include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFSExt.h"
+#include "client/ui/Toast.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/social/SocialSDK.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,12 @@ using namespace std::chrono_literals;
 class SocialLoginTest : public SignInFixture {
 protected:
     void Press() { Click(ButtonAt("LoginPanel/FacebookButton")->gameObject()); }
+    static std::string LobbyName() {
+        return engine::GameObject::Find("Canvas")
+            ->FindChild("Panel/Name")
+            ->GetComponent<engine::Label>()
+            ->text;
+    }
     bool WaitForScene(const std::string& name) {
         return WaitUntil([&] { return ActiveScene() == name; }, 10s);
     }
@@ -52,6 +61,10 @@ TEST_F(SocialLoginTest, UnknownAccountFallsThroughToASocialRegistrationAndReache
     ASSERT_TRUE(MyInfo::userData);
     EXPECT_EQ(MyInfo::username, MyInfo::userData->username);
     EXPECT_EQ(MyInfo::myBalance, 10000);
+    // The server names the player by his account's number; the lobby greets him by name.
+    EXPECT_EQ(LobbyName(), "dora Tester");
+    ASSERT_FALSE(Toast::msgs.empty());
+    EXPECT_EQ(Toast::msgs.front(), "Welcome to Marigolds, dora Tester! Your account is ready.");
 
     // The account now exists: the next social login signs in without registering.
     LobbyPlaceholderScene::SignOut();
@@ -62,6 +75,7 @@ TEST_F(SocialLoginTest, UnknownAccountFallsThroughToASocialRegistrationAndReache
     ASSERT_TRUE(WaitForScene("Lobby")) << LoginStatus() << WarningText();
     EXPECT_EQ(Sent("l").size(), 1u);
     EXPECT_TRUE(Sent("su").empty());
+    EXPECT_EQ(LobbyName(), "dora Tester");
 }
 
 TEST_F(SocialLoginTest, AProfileWithoutEmailRegistersWithAnEmptyEmail) {
