@@ -31,9 +31,9 @@ LocalizedPlaceholder* LocalizedPlaceholder::Attach(engine::InputField* field, st
     auto* text = field->gameObject()->AddComponent<LocalizedPlaceholder>();
     text->field = field;
     text->key = std::move(key);
-    // Added outside a scene build, it became active before its key was known.
-    if (text->isActiveAndEnabled())
-        text->UpdateText();
+    // Also when added outside a scene build (active before its key was known) and on a hidden
+    // object, whose text would otherwise stay the builder's until it is first shown.
+    text->UpdateText();
     return text;
 }
 

@@ -33,9 +33,9 @@ LocalizedText* LocalizedText::Attach(engine::GameObject* object, std::string key
     auto* text = label->gameObject()->AddComponent<LocalizedText>();
     text->textComp = label;
     text->key = std::move(key);
-    // Added outside a scene build, it became active before its key was known.
-    if (text->isActiveAndEnabled())
-        text->UpdateText();
+    // Also when added outside a scene build (active before its key was known) and on a hidden
+    // object, whose text would otherwise stay the builder's until it is first shown.
+    text->UpdateText();
     return text;
 }
 
