@@ -78,8 +78,10 @@ TEST_F(LobbyHealthTest, TheRetryPopupSaysWhatHappenedAndWhyARetryFailedAndAlways
         EXPECT_EQ(text(popup), Localization::GetString("retry_probe_failed"));
         EXPECT_TRUE(popup->FindChild("RetryButton")->activeInHierarchy());
 
-        // The web answers but the game server does not yet.
-        StartHttp();
+        // The web answers but nothing takes connections on the game port.
+        StartGameServer();
+        const int port = SFS::configuration.serverPort;
+        SFS::configuration.serverPort = 1;
         ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
         ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }));
         AdvanceSeconds(1.0);
@@ -87,7 +89,7 @@ TEST_F(LobbyHealthTest, TheRetryPopupSaysWhatHappenedAndWhyARetryFailedAndAlways
         EXPECT_EQ(text(popup), Localization::GetString("retry_connect_failed"));
 
         // Both back: the retry ends with the player in again and nothing in the way.
-        StartGameServer();
+        SFS::configuration.serverPort = port;
         ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
         ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }));
         AdvanceSeconds(1.0);

@@ -15,7 +15,8 @@ protected:
     void SignInHere(const std::string& name, const std::string& password) {
         TypeLogin(name, password);
         Click(ButtonAt("LoginPanel/LoginButton")->gameObject());
-        ASSERT_TRUE(WaitForLobby()) << LoginStatus();
+        ASSERT_TRUE(WaitForLobby())
+            << LoginStatus() << "|" << WarningText() << "|" << ActiveScene();
     }
 
     // The other device: a zone login (the name is held, so the server gives a guest name), the
@@ -37,13 +38,13 @@ protected:
 };
 
 TEST_F(SessionEndTest, SigningInOnAnotherDeviceSendsThisOneBackToLoginSayingWhy) {
+    Register("uma", "secret1");
     for (const char* language : {"En-IN", "Hi-IN"}) {
         SCOPED_TRACE(language);
         Localization::ChooseLanguage(language);
-        Register(std::string("uma-") + language, "secret1");
-        SignInHere(std::string("uma-") + language, "secret1");
+        SignInHere("uma", "secret1");
 
-        SignInElsewhere(std::string("uma-") + language, "secret1");
+        SignInElsewhere("uma", "secret1");
         ASSERT_TRUE(WaitUntil([&] { return ActiveScene() == "Login" && WarningShown(); }))
             << ActiveScene();
         EXPECT_EQ(WarningText(), Localization::GetString("signed_in_elsewhere"));
