@@ -23,9 +23,12 @@ while IFS= read -r target; do
     work="$build/fuzz-runs/$name"
     rm -rf "$work"
     mkdir -p "$work/corpus"
+    # Seeds and past findings kept in the tree: fuzz/<layer>/corpus/<name without fuzz_>.
+    seeds=("$root/fuzz/$(basename "$(dirname "$target")")/corpus/${name#fuzz_}")
+    [ -d "${seeds[0]}" ] || seeds=()
     echo "== fuzz: $name for ${seconds}s"
     if ! (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 corpus 2>fuzz.log); then
+            -print_final_stats=1 corpus "${seeds[@]}" 2>fuzz.log); then
         echo "fuzz: $name FAILED; the end of its log ($work/fuzz.log):"
         tail -n 40 "$work/fuzz.log"
         status=1

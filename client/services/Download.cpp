@@ -1,7 +1,7 @@
 #include "Download.h"
 
 #include "DownloadCachePath.h"
-#include "DownloadPictureCodec.h"
+#include "DownloadPictureDecode.h"
 #include "client/ui/CommonMono.h"
 #include "engine/core/Application.h"
 #include "engine/device/WebRequestOperation.h"
@@ -113,51 +113,64 @@ void Download::Image::Start() {
 
 engine::Routine Download::Image::Load(std::shared_ptr<State> state) {
     std::error_code ec;
-    if (state->cache && fs::exists(state->localUrl, ec)) {
+    const bool fromWeb = !state->cache || !fs::exists(state->localUrl, ec);
+    std::string bytes;
+    if (fromWeb) {
+        engine::WebResponse response =
+            co_await engine::WebRequestOperation(engine::WebRequest::Get(state->webUrl));
+        if (!response.ok()) {
+            Fail(*state, response.error);
+            co_return;
+        }
+        bytes = std::move(response.text);
+    } else {
         // Answered on a later frame, as a web request would be.
         co_await engine::NextFrame{};
         std::string error;
-        std::optional<std::string> bytes = ReadFile(state->localUrl, error);
-        if (!bytes) {
+        std::optional<std::string> file = ReadFile(state->localUrl, error);
+        if (!file) {
             Fail(*state, error);
             co_return;
         }
-        Finish(*state, std::move(*bytes), false);
+        bytes = std::move(*file);
+    }
+    const bool store = fromWeb && state->cache;
+    DownloadPictureDecode::Result decoded = co_await DownloadPictureDecode(
+        std::move(bytes), store ? DownloadPictureDecode::Output::PictureAndPng
+                                : DownloadPictureDecode::Output::Picture);
+    if (!decoded.picture) {
+        Fail(*state, decoded.error);
         co_return;
     }
-    engine::WebResponse response =
-        co_await engine::WebRequestOperation(engine::WebRequest::Get(state->webUrl));
-    if (!response.ok()) {
-        Fail(*state, response.error);
-        co_return;
-    }
-    Finish(*state, std::move(response.text), true);
+    Finish(*state, std::move(*decoded.picture));
+    if (store)
+        Store(*state, decoded.png);
 }
 
-void Download::Image::Finish(State& state, std::string bytes, bool fromWeb) {
-    std::string error;
-    std::optional<engine::Texture2D> picture = DownloadPictureCodec::Decode(bytes, error);
-    if (!picture) {
-        Fail(state, error);
-        return;
-    }
+void Download::Image::Finish(State& state, engine::Texture2D picture) {
     engine::Debug::Log("Downloading Complete: " + (state.cache ? state.localUrl : state.webUrl));
-    state.tex = std::make_shared<const engine::Texture2D>(std::move(*picture));
+    state.tex = std::make_shared<const engine::Texture2D>(std::move(picture));
     std::string sprite = SpriteName(state.webUrl);
     engine::Sprites::Register(sprite, state.tex);
     if (engine::Image* image = state.uiImg.get())
         image->sprite = sprite;
     if (state.successCallback)
         state.successCallback(state.tex);
-    if (!fromWeb || !state.cache)
+}
+
+void Download::Image::Store(State& state, const std::string& png) {
+    std::string error;
+    if (png.empty()) {
+        engine::Debug::LogError("picture not cached: it cannot be encoded");
         return;
+    }
     std::error_code ec;
     fs::create_directories(state.localDir, ec);
     if (ec) {
         engine::Debug::LogError("cannot create " + state.localDir + ": " + ec.message());
         return;
     }
-    if (!WriteFileAtomically(state.localUrl, DownloadPictureCodec::EncodePng(*state.tex), error))
+    if (!WriteFileAtomically(state.localUrl, png, error))
         engine::Debug::LogError("picture not cached: " + error);
 }
 

@@ -48,7 +48,8 @@ public:
         struct State;
         void Start();
         static engine::Routine Load(std::shared_ptr<State> state);
-        static void Finish(State& state, std::string bytes, bool fromWeb);
+        static void Finish(State& state, engine::Texture2D picture);
+        static void Store(State& state, const std::string& png);
         static void Fail(State& state, const std::string& error);
 
         std::shared_ptr<State> state_;

@@ -1,7 +1,7 @@
 #include "DownloadImage.h"
 
 #include "Download.h"
-#include "DownloadPictureCodec.h"
+#include "DownloadPictureDecode.h"
 #include "client/ui/CommonMono.h"
 #include "engine/device/WebRequestOperation.h"
 #include "engine/log/Debug.h"
@@ -30,15 +30,17 @@ Texture DownloadImage::ToUIImage::tex() const {
 engine::Routine DownloadImage::ToUIImage::Load(std::shared_ptr<State> state) {
     engine::WebResponse response =
         co_await engine::WebRequestOperation(engine::WebRequest::Get(state->url));
-    std::string error = response.error;
-    std::optional<engine::Texture2D> picture;
-    if (response.ok())
-        picture = DownloadPictureCodec::Decode(response.text, error);
-    if (!picture) {
-        engine::Debug::LogError("picture " + state->url + ": " + error);
+    if (!response.ok()) {
+        engine::Debug::LogError("picture " + state->url + ": " + response.error);
         co_return;
     }
-    state->tex = std::make_shared<const engine::Texture2D>(std::move(*picture));
+    DownloadPictureDecode::Result decoded =
+        co_await DownloadPictureDecode(std::move(response.text));
+    if (!decoded.picture) {
+        engine::Debug::LogError("picture " + state->url + ": " + decoded.error);
+        co_return;
+    }
+    state->tex = std::make_shared<const engine::Texture2D>(std::move(*decoded.picture));
     std::string sprite = Download::Image::SpriteName(state->url);
     engine::Sprites::Register(sprite, state->tex);
     if (engine::Image* image = state->uiImg.get()) {

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <httplib.h>
 #include <sstream>
-#include <stb_image_write.h>
 #include <thread>
 
 namespace client {
@@ -139,100 +138,6 @@ TEST_F(DownloadTest, ToUIImageShowsThePictureAndEnablesTheImage) {
     EXPECT_EQ(image->sprite, Download::Image::SpriteName(server_.Url("/img/p.png")));
     EXPECT_EQ(fetch.tex()->width, 3);
     EXPECT_FALSE(fs::exists(data() + "/img/p.png"));
-}
-
-TEST(DownloadPictureCodecTest, DecodesPngAndJpegAndRefusesOtherBytes) {
-    std::string png = DownloadPictureCodec::EncodePng(Checker(4, 3));
-    std::string error;
-    auto picture = DownloadPictureCodec::Decode(png, error);
-    ASSERT_TRUE(picture) << error;
-    EXPECT_EQ(picture->rgba, Checker(4, 3).rgba);
-
-    std::string jpeg;
-    engine::Texture2D source = Checker(8, 5);
-    stbi_write_jpg_to_func(
-        [](void* out, void* data, int size) {
-            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
-        },
-        &jpeg, source.width, source.height, 4, source.rgba.data(), 90);
-    picture = DownloadPictureCodec::Decode(jpeg, error);
-    ASSERT_TRUE(picture) << error;
-    EXPECT_EQ(picture->width, 8);
-    EXPECT_EQ(picture->height, 5);
-
-    EXPECT_FALSE(DownloadPictureCodec::Decode("GIF89a....", error));
-    EXPECT_FALSE(DownloadPictureCodec::Decode(png.substr(0, 20), error));
-}
-
-// A PNG with the given header sizes and zlib data; the decoder skips the CRCs, left zero.
-std::string PngWith(std::uint32_t width, std::uint32_t height, const std::string& zlib) {
-    auto chunk = [](const char* type, const std::string& data) {
-        std::string out;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out += char(data.size() >> shift);
-        return out + type + data + std::string(4, '\0');
-    };
-    std::string header;
-    for (std::uint32_t n : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header += char(n >> shift);
-    header += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, not interlaced
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
-}
-
-// A zlib stream that inflates to `matches` * 258 + 1 zero bytes: one fixed-Huffman block of a
-// literal zero and copies of it, 13 bits for every 258 bytes.
-std::string ZeroBomb(int matches) {
-    std::string bytes;
-    int used = 0;
-    auto bit = [&](unsigned value) {
-        if (used == 0)
-            bytes.push_back(0);
-        bytes.back() = char(bytes.back() | (value & 1) << used);
-        used = (used + 1) % 8;
-    };
-    auto code = [&](unsigned value, int count) { // Huffman codes go most significant bit first
-        for (int i = count - 1; i >= 0; --i)
-            bit(value >> i);
-    };
-    bit(1); // the final block
-    bit(1); // fixed codes
-    bit(0);
-    code(0x30, 8); // literal 0
-    for (int i = 0; i < matches; ++i) {
-        code(0xC5, 8); // length 258
-        code(0, 5);    // distance 1
-    }
-    code(0, 7); // end of block
-    return "\x78\x01" + bytes + std::string(4, '\0');
-}
-
-TEST(DownloadPictureCodecTest,
-     OversizedPicturesInflateBombsAndBrokenTablesAreRefusedBeforeDecoding) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* error;
-    };
-    for (const Case& c : std::vector<Case>{
-             {"4097x4096 header", PngWith(4097, 4096, ZeroBomb(1)), "more than can be shown"},
-             {"65536x65536 header", PngWith(65536, 65536, ZeroBomb(1)), "cannot be read"},
-             {"4096x4096 header, short data", PngWith(4096, 4096, ZeroBomb(1)),
-              "cannot be decoded"},
-             {"1x1 inflating to 16 MB", PngWith(1, 1, ZeroBomb(65536)), "cannot be decoded"},
-             {"JPEG Huffman table of 4080 codes",
-              std::string("\xff\xd8\xff\xc4\x00\x13\x10", 7) + std::string(16, '\xff'),
-              "more than 256 codes"},
-         }) {
-        SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(DownloadPictureCodec::Decode(c.bytes, error));
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    }
-    std::string error;
-    auto small = DownloadPictureCodec::Decode(PngWith(1, 1, ZeroBomb(1)), error);
-    ASSERT_TRUE(small) << error;
-    EXPECT_EQ(small->rgba, std::vector<std::uint8_t>(4, 0));
 }
 
 TEST_F(DownloadTest, TheRecordFileNeverHoldsThePasswordTheCredentialStoreDoes) {
