@@ -2,6 +2,7 @@
 
 #include "DownloadPictureLimits.h"
 
+#include <memory>
 #include <turbojpeg.h>
 
 namespace client {
@@ -56,15 +57,17 @@ std::optional<engine::Texture2D> DownloadPictureJpeg::Decode(std::string_view by
     if (!error.empty())
         return std::nullopt;
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-    engine::Texture2D picture{width, height, {}};
-    picture.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
-    if (tjDecompress2(decompressor.handle(), data, bytes.size(), picture.rgba.data(), width, 0,
-                      height, cmyk ? TJPF_CMYK : TJPF_RGBA,
+    const std::size_t size = std::size_t(width) * std::size_t(height) * 4;
+    // Not zeroed first: a file that ends early costs only the rows it had.
+    auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (tjDecompress2(decompressor.handle(), data, bytes.size(), pixels.get(), width, 0, height,
+                      cmyk ? TJPF_CMYK : TJPF_RGBA,
                       TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
         error =
             std::string("the picture cannot be decoded: ") + tjGetErrorStr2(decompressor.handle());
         return std::nullopt;
     }
+    engine::Texture2D picture{width, height, {pixels.get(), pixels.get() + size}};
     if (cmyk)
         CmykToRgba(picture.rgba);
     return picture;

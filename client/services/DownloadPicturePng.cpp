@@ -12,8 +12,7 @@ namespace client {
 
 namespace {
 
-// What libpng's callbacks reach. It lives outside the function that calls setjmp, so a long
-// jump back leaves it as the callbacks wrote it.
+// What libpng's callbacks reach.
 struct PngSource {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
@@ -62,32 +61,34 @@ private:
 
 enum class Stage { Header, Pixels };
 
-std::string Reason(Stage stage, const PngSource& source) {
-    std::string reason =
-        stage == Stage::Header ? "the picture cannot be read: " : "the picture cannot be decoded: ";
-    reason += source.error;
-    if (source.warning[0] != '\0')
-        reason += std::string(" (") + source.warning + ")";
+// Everything that the reading changes. It lives in the caller of the function that calls
+// setjmp: after a long jump, that function's own objects could hold stale values (a kept
+// register), and their destructors would free the wrong memory.
+struct PngRead {
+    PngSource source;
+    Stage stage = Stage::Header;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::vector<png_bytep> rows;
+};
+
+std::string Reason(const PngRead& read) {
+    std::string reason = read.stage == Stage::Header ? "the picture cannot be read: "
+                                                     : "the picture cannot be decoded: ";
+    reason += read.source.error;
+    if (read.source.warning[0] != '\0')
+        reason += std::string(" (") + read.source.warning + ")";
     return reason;
 }
 
-// Every libpng call that may jump back happens here. What needs destroying is made before the
-// setjmp, so a jump skips no destructor; `stage` is volatile because it changes after it.
-bool Read(PngSource& source, engine::Texture2D& picture, std::string& error) {
-    PngReadStruct read(source);
-    if (read.info() == nullptr) {
-        error = "the picture cannot be read: out of memory";
-        return false;
-    }
-    std::vector<png_bytep> rows;
-    volatile Stage stage = Stage::Header;
-    png_structp png = read.png();
-    png_infop info = read.info();
+// Every libpng call that may jump back happens here, and nothing here needs destroying.
+bool Read(png_structp png, png_infop info, PngRead& read, std::string& error) {
     if (setjmp(png_jmpbuf(png))) {
-        error = Reason(stage, source);
+        error = Reason(read);
         return false;
     }
-    png_set_read_fn(png, &source, ReadSource);
+    png_set_read_fn(png, &read.source, ReadSource);
     png_set_user_limits(png, DownloadPictureLimits::kMaxSide, DownloadPictureLimits::kMaxSide);
     // Text, colour profiles and the like are never shown, and compressed ones could inflate
     // to far more than the file; tRNS is still read, as libpng always does here.
@@ -95,12 +96,15 @@ bool Read(PngSource& source, engine::Texture2D& picture, std::string& error) {
     // What libpng would let pass with a warning (image data that inflates past the picture,
     // for one) refuses the picture.
     png_set_benign_errors(png, 0);
+    // The chunk CRCs already cover the compressed bytes; checking the inflated ones again
+    // cost nearly a tenth of the decoding time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
 
-    png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
-    error = DownloadPictureLimits::Refusal(width, height);
+    png_get_IHDR(png, info, &read.width, &read.height, &depth, &colorType, nullptr, nullptr,
+                 nullptr);
+    error = DownloadPictureLimits::Refusal(read.width, read.height);
     if (!error.empty())
         return false;
     png_set_expand(png);
@@ -109,21 +113,29 @@ bool Read(PngSource& source, engine::Texture2D& picture, std::string& error) {
         png_set_gray_to_rgb(png);
     if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0)
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const std::size_t rowBytes = std::size_t(width) * 4;
+    const std::size_t rowBytes = std::size_t(read.width) * 4;
     if (png_get_rowbytes(png, info) != rowBytes)
         png_error(png, "the rows are not RGBA after conversion");
 
-    picture.rgba.resize(rowBytes * height);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = picture.rgba.data() + rowBytes * y;
-    stage = Stage::Pixels;
-    png_read_image(png, rows.data());
+    read.stage = Stage::Pixels;
+    if (passes > 1) { // each pass writes into every row: all of them are needed at once
+        read.rgba.resize(rowBytes * read.height);
+        read.rows.resize(read.height);
+        for (png_uint_32 y = 0; y < read.height; ++y)
+            read.rows[y] = read.rgba.data() + rowBytes * y;
+        png_read_image(png, read.rows.data());
+    } else {
+        // Grown a row at a time, so that a file that ends early costs only the rows it had,
+        // not the zeroing of a whole picture.
+        read.rgba.reserve(rowBytes * read.height);
+        for (png_uint_32 y = 0; y < read.height; ++y) {
+            read.rgba.resize(read.rgba.size() + rowBytes);
+            png_read_row(png, read.rgba.data() + rowBytes * y, nullptr);
+        }
+    }
     png_read_end(png, nullptr);
-    picture.width = int(width);
-    picture.height = int(height);
     return true;
 }
 
@@ -131,13 +143,17 @@ bool Read(PngSource& source, engine::Texture2D& picture, std::string& error) {
 
 std::optional<engine::Texture2D> DownloadPicturePng::Decode(std::string_view bytes,
                                                             std::string& error) {
-    PngSource source;
-    source.data = reinterpret_cast<const unsigned char*>(bytes.data());
-    source.size = bytes.size();
-    engine::Texture2D picture;
-    if (!Read(source, picture, error))
+    PngRead read;
+    read.source.data = reinterpret_cast<const unsigned char*>(bytes.data());
+    read.source.size = bytes.size();
+    PngReadStruct structs(read.source);
+    if (structs.info() == nullptr) {
+        error = "the picture cannot be read: out of memory";
         return std::nullopt;
-    return picture;
+    }
+    if (!Read(structs.png(), structs.info(), read, error))
+        return std::nullopt;
+    return engine::Texture2D{int(read.width), int(read.height), std::move(read.rgba)};
 }
 
 std::string DownloadPicturePng::Encode(const engine::Texture2D& picture) {

@@ -214,8 +214,6 @@ TEST(DownloadPictureCodecTest, DamagedAndHostileFilesAreRefusedWithTheReason) {
     const std::string jpeg = samples::JpegOf(samples::Gradient(64, 64), JpegKind::Baseline);
     const std::string progressive =
         samples::JpegOf(samples::Gradient(64, 64), JpegKind::Progressive);
-    std::string wrongAdler = samples::Zlib(std::string(5, '\0'));
-    wrongAdler.back() ^= 1;
     struct Case {
         const char* name;
         std::string bytes;
@@ -226,7 +224,6 @@ TEST(DownloadPictureCodecTest, DamagedAndHostileFilesAreRefusedWithTheReason) {
              {"PNG cut in its pixels", png.substr(0, png.size() / 2), "cannot be decoded"},
              {"PNG header CRC wrong", samples::WithBadCrc(png, "IHDR"), "CRC error"},
              {"PNG pixel data CRC wrong", samples::WithBadCrc(png, "IDAT"), "CRC error"},
-             {"PNG zlib check wrong", PngWith(1, 1, wrongAdler), "cannot be decoded"},
              {"PNG zlib block of no type", PngWith(1, 1, std::string("\x78\x01\x07\x00", 4)),
               "cannot be decoded"},
              {"JPEG cut in its scan", jpeg.substr(0, jpeg.size() * 2 / 3), "cannot be decoded"},
