@@ -159,7 +159,6 @@ void Download::Image::Finish(State& state, engine::Texture2D picture) {
 }
 
 void Download::Image::Store(State& state, const std::string& png) {
-    std::string error;
     if (png.empty()) {
         engine::Debug::LogError("picture not cached: it cannot be encoded");
         return;
@@ -170,6 +169,7 @@ void Download::Image::Store(State& state, const std::string& png) {
         engine::Debug::LogError("cannot create " + state.localDir + ": " + ec.message());
         return;
     }
+    std::string error;
     if (!WriteFileAtomically(state.localUrl, png, error))
         engine::Debug::LogError("picture not cached: " + error);
 }

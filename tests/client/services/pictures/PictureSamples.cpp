@@ -152,6 +152,17 @@ std::string WithoutSegments(std::string_view jpeg, std::uint8_t marker) {
     return Concatenated(jpeg, kept);
 }
 
+std::string WithScanTables(std::string jpeg, int table) {
+    for (const Segment& s : Segments(jpeg)) {
+        if (s.marker != 0xDA)
+            continue;
+        const int components = std::uint8_t(jpeg[s.begin + 4]);
+        for (int c = 0; c < components; ++c)
+            jpeg[s.begin + 6 + 2 * c] = char(table << 4 | table);
+    }
+    return jpeg;
+}
+
 std::string WithDeclaredSize(std::string jpeg, int width, int height) {
     for (const Segment& s : Segments(jpeg)) {
         if (s.marker == 0xC0 || s.marker == 0xC2) {

@@ -32,6 +32,8 @@ std::string JpegOf(const std::uint8_t* pixels, int width, int height, int pixelF
 std::string JpegOf(const engine::Texture2D& picture, JpegKind kind, int quality = 90);
 // `jpeg` without any segment of `marker` (0xC4: every Huffman table).
 std::string WithoutSegments(std::string_view jpeg, std::uint8_t marker);
+// `jpeg` whose scans take their DC and AC codes from Huffman table `table` for every component.
+std::string WithScanTables(std::string jpeg, int table);
 // `jpeg` whose frame header declares other sizes; the data still holds the old picture.
 std::string WithDeclaredSize(std::string jpeg, int width, int height);
 // `jpeg` with its last scan repeated until it has `scans` of them.
