@@ -1,14 +1,17 @@
 // Decoding of a 256x256 avatar (PNG and JPEG) and of the 652-byte JPEG that declares 4112x2048,
 // by the client's decoder (libpng, libjpeg-turbo) and by stb_image, which it replaced and which
-// is built here only; prints each input's time ratio (target: at most 1.0 for the avatars).
-// The client decodes on its worker thread; these are the worker's times, which the frame loop
-// no longer pays.
+// is built here only; prints each input's time ratios. stb decoded on the frame loop; the client
+// decodes on its worker, so "client" is the worker's time and "client_frame_loop" what is left
+// on the frame loop (posting the work).
 #include "client/services/DownloadPictureCodec.h"
+#include "client/services/DownloadPictureDecode.h"
+#include "client/services/DownloadPictureWorker.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <sstream>
 #include <turbojpeg.h>
@@ -98,6 +101,19 @@ void BM_Stb(benchmark::State& state, const std::string& input) {
     }
 }
 
+// What the frame loop pays for one picture now: handing the bytes to the worker. The decoding
+// itself is waited for outside the timing.
+void BM_ClientFrameLoop(benchmark::State& state, const std::string& input) {
+    const std::string& bytes = Inputs().at(input);
+    for (auto _ : state) {
+        client::DownloadPictureDecode decode(bytes);
+        state.PauseTiming();
+        while (!decode.ready())
+            client::DownloadPictureWorker::shared().WaitUntilIdle(std::chrono::seconds(5));
+        state.ResumeTiming();
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -112,14 +128,23 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // glibc raises its mmap threshold after freeing a large block, which makes later picture
+    // buffers cheaper: fixed here at what a running client reaches, so no case depends on the
+    // ones that ran before it.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     for (const auto& [input, bytes] : Inputs()) {
         std::cout << input << ": " << bytes.size() << " bytes" << std::endl;
-        for (const char* decoder : {"client", "stb"}) {
-            const std::string name = std::string(decoder) + "/" + input;
-            benchmark::RegisterBenchmark(name.c_str(), decoder[0] == 'c' ? BM_Client : BM_Stb,
-                                         input)
-                ->Unit(benchmark::kMicrosecond)
-                ->ComputeStatistics("min", Min);
+        using Case = void (*)(benchmark::State&, const std::string&);
+        for (const auto& [decoder, run] :
+             std::vector<std::pair<const char*, Case>>{{"client", BM_Client},
+                                                       {"stb", BM_Stb},
+                                                       {"client_frame_loop", BM_ClientFrameLoop}}) {
+            auto* registered = benchmark::RegisterBenchmark(
+                (std::string(decoder) + "/" + input).c_str(), run, input);
+            registered->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+            // Each of its iterations also waits out a whole decode, untimed.
+            if (run == BM_ClientFrameLoop)
+                registered->Iterations(300);
         }
     }
     // Defaults first, so that flags given on the command line override them.
@@ -135,11 +160,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* statistic : {"min", "median"})
         for (const auto& [input, bytes] : Inputs()) {
-            const double client = reporter.times[statistic]["client/" + input];
             const double stb = reporter.times[statistic]["stb/" + input];
-            if (client > 0 && stb > 0)
-                std::cout << "ratio client / stb, " << input << " (" << statistic
-                          << ") = " << client / stb << std::endl;
+            for (const char* decoder : {"client", "client_frame_loop"}) {
+                const double ours = reporter.times[statistic][decoder + ("/" + input)];
+                if (ours > 0 && stb > 0)
+                    std::cout << "ratio " << decoder << " / stb, " << input << " (" << statistic
+                              << ") = " << ours / stb << std::endl;
+            }
         }
     benchmark::Shutdown();
     return 0;
