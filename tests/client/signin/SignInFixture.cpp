@@ -202,10 +202,12 @@ void SignInFixture::Register(const std::string& name, const std::string& passwor
         return other.Count(realtime::ClientEventType::ExtensionResponse) > 0;
     };
     ASSERT_TRUE(WaitUntil(answered)) << "no answer to the registration of " << name;
-    for (const auto& event : other.events)
-        if (event.type == realtime::ClientEventType::ExtensionResponse && event.params)
+    for (const auto& event : other.events) {
+        if (event.type == realtime::ClientEventType::ExtensionResponse && event.params) {
             ASSERT_TRUE(event.params->GetOr("s", false))
                 << name << " not registered: " << event.params->GetOr("m", "");
+        }
+    }
     other.client.Disconnect();
     ClearRecord();
 }
