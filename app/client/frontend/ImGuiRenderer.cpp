@@ -3,6 +3,7 @@
 
 #include "FontFace.h"
 #include "Painter.h"
+#include "engine/log/Debug.h"
 #include "engine/ui/Sprites.h"
 
 #include <SDL.h>
@@ -82,6 +83,11 @@ std::unique_ptr<ImGuiRenderer> ImGuiRenderer::Create(SDL_Renderer* renderer, SDL
     self->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (self->software_)
         self->cache_ = std::make_unique<TextureCache>(renderer, 96u << 20);
+    std::string why;
+    self->devanagari_ = DevanagariText::Load(FontFace::kRegularPath, why);
+    if (!self->devanagari_)
+        engine::Debug::LogWarning("Hindi texts show as boxes: " + why);
+    self->shapedTexts_ = std::make_unique<TextureCache>(renderer, 16u << 20);
     return self;
 }
 
@@ -113,6 +119,7 @@ void ImGuiRenderer::BeginFrame(int width, int height, float deltaSeconds) {
     ops_.clear();
     if (cache_)
         cache_->BeginFrame();
+    shapedTexts_->BeginFrame();
 }
 
 void ImGuiRenderer::EndFrame(Rgba background) {
@@ -435,7 +442,60 @@ ImFont* ImGuiRenderer::Font(float size, bool bold) const {
 }
 
 float ImGuiRenderer::TextWidth(std::string_view text, float size, bool bold) {
-    return Font(size, bold)->CalcTextSizeA(size, 1e9f, 0, text.data(), text.data() + text.size()).x;
+    const auto atlasWidth = [&](std::string_view part) {
+        return Font(size, bold)
+            ->CalcTextSizeA(size, 1e9f, 0, part.data(), part.data() + part.size())
+            .x;
+    };
+    if (!devanagari_ || !DevanagariText::HasDevanagari(text))
+        return atlasWidth(text);
+    float width = 0;
+    for (const DevanagariText::Run& run : DevanagariText::Split(text))
+        width += run.devanagari ? devanagari_->Width(run.text, size, bold) : atlasWidth(run.text);
+    return width;
+}
+
+void ImGuiRenderer::DrawText(float x, float top, float size, bool bold, Rgba colour,
+                             std::string_view text) {
+    if (!devanagari_ || !DevanagariText::HasDevanagari(text)) {
+        List().AddText(Font(size, bold), size, {std::round(x), std::round(top)}, Colour(colour),
+                       text.data(), text.data() + text.size());
+        return;
+    }
+    for (const DevanagariText::Run& run : DevanagariText::Split(text)) {
+        if (run.devanagari)
+            DrawShaped(x, top, size, bold, colour, run.text);
+        else
+            List().AddText(Font(size, bold), size, {std::round(x), std::round(top)}, Colour(colour),
+                           run.text.data(), run.text.data() + run.text.size());
+        x += TextWidth(run.text, size, bold);
+    }
+}
+
+void ImGuiRenderer::DrawShaped(float x, float top, float size, bool bold, Rgba colour,
+                               std::string_view text) {
+    if (colour.a == 0)
+        return;
+    const std::string shape =
+        std::string(text) + "|" + std::to_string(std::lround(size * 4)) + (bold ? "b" : "r");
+    SDL_Texture* texture = shapedTexts_->Get(shape + "|" + Hex(colour), [&] {
+        DevanagariText::Picture picture = devanagari_->Render(text, size, bold, colour);
+        shapedOrigins_[shape] = {picture.left, picture.baseline};
+        return std::move(picture.pixels);
+    });
+    const auto origin = shapedOrigins_.find(shape);
+    if (!texture || origin == shapedOrigins_.end())
+        return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    // On the baseline the atlas's glyphs of this line sit on.
+    const int left = int(std::lround(x)) - origin->second.first;
+    const int baseline = int(std::lround(top + devanagari_->BaselineAt(size)));
+    Queue({this,
+           texture,
+           {0, 0, w, h},
+           {left, baseline - origin->second.second, w, h},
+           {255, 255, 255, 255}});
 }
 
 void ImGuiRenderer::PushClip(const UiRect& r) {
@@ -514,7 +574,6 @@ void ImGuiRenderer::Text(const UiRect& r, const std::vector<TextRun>& runs, UiAl
                                           : room - used;
     };
     float y = r.y + offset(vertical, r.h, total);
-    ImDrawList& list = List();
     for (const Line& line : lines) {
         float x = r.x + offset(horizontal, r.w, line.width);
         const float lineHeight = line.height * 1.15f;
@@ -522,9 +581,7 @@ void ImGuiRenderer::Text(const UiRect& r, const std::vector<TextRun>& runs, UiAl
             const float size = piece.run->size;
             // Runs of different sizes share a baseline near the bottom of the line.
             const float top = y + (line.height - size) * 0.8f + line.height * 0.075f;
-            list.AddText(Font(size, piece.run->bold), size, {std::round(x), std::round(top)},
-                         Colour(piece.run->colour), piece.text.data(),
-                         piece.text.data() + piece.text.size());
+            DrawText(x, top, size, piece.run->bold, piece.run->colour, piece.text);
             x += piece.width;
         }
         y += lineHeight;

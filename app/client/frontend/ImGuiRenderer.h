@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssetLibrary.h"
+#include "DevanagariText.h"
 #include "RichText.h"
 #include "TextureCache.h"
 #include "UiRect.h"
@@ -91,6 +92,10 @@ private:
     SDL_Texture* TextureFor(std::string_view name, const Source& source);
     ImFont* Font(float size, bool bold) const;
     ImDrawList& List() const;
+    /// One piece of text at `top` (the line's top at this size): through the font atlas, and
+    /// its Devanagari runs as shaped pictures.
+    void DrawText(float x, float top, float size, bool bold, Rgba colour, std::string_view text);
+    void DrawShaped(float x, float top, float size, bool bold, Rgba colour, std::string_view text);
 
     // The software renderer's path: copies and fills queued as draw-list callbacks.
     struct Op {
@@ -111,6 +116,11 @@ private:
     bool platform_ = false;
     bool software_ = false;
     std::unique_ptr<TextureCache> cache_;
+    /// Shaped Devanagari runs (none when its fonts are missing: those runs show as boxes).
+    std::unique_ptr<DevanagariText> devanagari_;
+    std::unique_ptr<TextureCache> shapedTexts_;
+    /// Where each shaped run's origin lies in its picture, by text, size and weight.
+    std::unordered_map<std::string, std::pair<int, int>> shapedOrigins_;
     std::deque<Op> ops_;
     ImGuiContext* context_ = nullptr;
     struct Sprite {
