@@ -77,7 +77,7 @@ void Login::OnEnable() {
             if (!self)
                 return;
             if (!lookup.ok()) {
-                self->PasswordNotRemembered(lookup.error);
+                self->PasswordNotRemembered(lookup.error, true);
                 return;
             }
             // The player may have started typing while the keyring answered.
@@ -125,12 +125,14 @@ void Login::ShowRefusal(const std::string& refusal) {
     ShowStatus(Localization::ServerText(refusal), atFault);
 }
 
-void Login::PasswordNotRemembered(const std::string& detail) {
+void Login::PasswordNotRemembered(const std::string& detail, bool told) {
     engine::Debug::LogWarning("The password cannot be remembered: " + detail);
     if (engine::PlayerPrefs::HasKey(kNotRememberedToldKey))
         return;
-    engine::PlayerPrefs::SetInt(kNotRememberedToldKey, 1);
-    engine::PlayerPrefs::Save();
+    if (told) {
+        engine::PlayerPrefs::SetInt(kNotRememberedToldKey, 1);
+        engine::PlayerPrefs::Save();
+    }
     ShowStatus(Localization::GetString("password_not_remembered"));
 }
 
@@ -157,7 +159,7 @@ void Login::loginButtonClick() {
     engine::Credentials::store().Store(
         kPasswordCredential, password, [self](const std::string& error) {
             if (!error.empty() && self && self->rememberMeToggle && self->rememberMeToggle->isOn())
-                self->PasswordNotRemembered(error);
+                self->PasswordNotRemembered(error, false);
         });
     MyInfo::username = name;
     loginUsername = name;

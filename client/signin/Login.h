@@ -68,9 +68,10 @@ private:
     void ShowStatus(const std::string& text, const std::vector<engine::InputField*>& atFault = {});
     /// A refusal of the server, translated, on the field it is about.
     void ShowRefusal(const std::string& refusal);
-    /// The credential store failed: the details go to the debug log, and the player is told
-    /// once, in plain words, that his password cannot be remembered on this computer.
-    void PasswordNotRemembered(const std::string& detail);
+    /// The credential store failed: the details go to the debug log, and the player is told in
+    /// plain words that his password cannot be remembered on this computer, until he has read
+    /// it on a screen at rest (`told`: at start, not while a sign-in may replace the line).
+    void PasswordNotRemembered(const std::string& detail, bool told);
     void FacebookLogin();
     void OnLoginResult(const engine::LoginResult& result);
     void OnProfile(const engine::GraphResult& result);

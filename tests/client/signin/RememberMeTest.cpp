@@ -69,7 +69,11 @@ TEST_F(RememberMeTest, WithoutAKeyringNothingIsStoredAndTheScreenSaysSoOnceInPla
     EXPECT_TRUE(credentials().secrets.empty());
     EXPECT_EQ(SettingsFile().find("secret9"), std::string::npos);
 
-    // Every later start finds no keyring either, and the screen does not say it again.
+    // The sign-in's answer may have replaced that line: the next start, on a screen at rest,
+    // says it once more; every later start finds no keyring either and says nothing.
+    Restart();
+    StepFrames(1);
+    EXPECT_EQ(LoginStatus(), told);
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         log().Clear();
