@@ -6,9 +6,20 @@
 namespace realtime {
 namespace {
 
-std::shared_ptr<asio::ssl::context> BaseContext(asio::ssl::context::method method) {
+// TLS 1.2 suites limited to forward secrecy with authenticated encryption; TLS 1.3 keeps
+// OpenSSL's own suites, which are all of that kind.
+constexpr const char* kTls12Ciphers = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                      "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                      "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
+Expected<std::shared_ptr<asio::ssl::context>, std::string>
+BaseContext(asio::ssl::context::method method) {
     auto context = std::make_shared<asio::ssl::context>(method);
-    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    SSL_CTX* native = context->native_handle();
+    if (SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_set_cipher_list(native, kTls12Ciphers) != 1) {
+        return MakeUnexpected(std::string("this OpenSSL cannot offer TLS 1.2 with AEAD suites"));
+    }
     context->set_options(asio::ssl::context::default_workarounds |
                          asio::ssl::context::no_compression);
     return context;
@@ -31,7 +42,11 @@ bool UsesTls(TlsMode mode, const std::string& host) {
 
 Expected<std::shared_ptr<asio::ssl::context>, std::string>
 MakeClientTlsContext(const TlsClientSettings& settings) {
-    auto context = BaseContext(asio::ssl::context::tls_client);
+    auto base = BaseContext(asio::ssl::context::tls_client);
+    if (!base) {
+        return base;
+    }
+    auto& context = *base;
     std::error_code error;
     context->set_verify_mode(asio::ssl::verify_peer, error);
     if (!error) {
@@ -53,7 +68,11 @@ MakeClientTlsContext(const TlsClientSettings& settings) {
 Expected<std::shared_ptr<asio::ssl::context>, std::string>
 MakeServerTlsContext(const std::filesystem::path& certificateFile,
                      const std::filesystem::path& keyFile) {
-    auto context = BaseContext(asio::ssl::context::tls_server);
+    auto base = BaseContext(asio::ssl::context::tls_server);
+    if (!base) {
+        return base;
+    }
+    auto& context = *base;
     std::error_code error;
     context->use_certificate_chain_file(certificateFile.string(), error);
     if (error) {

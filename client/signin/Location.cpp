@@ -13,17 +13,10 @@ namespace client {
 
 namespace {
 
-// Shortest text that reads back as the same number; the timestamp without an exponent.
+// Shortest text that reads back as the same number.
 std::string Text(float value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc{} ? std::string(buffer, end) : std::string();
-}
-
-std::string Timestamp(double value) {
-    char buffer[400];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return error == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
@@ -97,9 +90,8 @@ engine::Routine Location::LocationRoutine() {
         co_return;
     }
     const engine::LocationInfo reading = settled.lastData();
-    engine::Debug::Log("Location: " + Text(reading.latitude) + " " + Text(reading.longitude) + " " +
-                       Text(reading.altitude) + " " + Text(reading.horizontalAccuracy) + " " +
-                       Timestamp(reading.timestamp));
+    // Where the player is stays out of the log; how good the reading is helps a maintainer.
+    engine::Debug::Log("Location known, within " + Text(reading.horizontalAccuracy) + " m");
     MyInfo::latitude = static_cast<double>(reading.latitude);
     MyInfo::longitude = static_cast<double>(reading.longitude);
     settled.Stop();

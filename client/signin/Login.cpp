@@ -235,7 +235,6 @@ void Login::FacebookLogin() {
 }
 
 void Login::OnLoginResult(const engine::LoginResult& result) {
-    engine::Debug::Log("result : " + result.rawResult);
     if (!engine::SocialSDK::IsLoggedIn() || !result.accessToken) {
         LoaderIndicator::hideLoader();
         if (!result.error.empty()) {
@@ -246,10 +245,12 @@ void Login::OnLoginResult(const engine::LoginResult& result) {
         return;
     }
     const engine::AccessToken& token = *result.accessToken;
-    engine::Debug::Log(token.expirationTime.ToString());
-    engine::Debug::Log(token.userId);
+    // The account id and the profile stay out of the log: they name the player.
+    std::string granted;
     for (const std::string& permission : token.permissions)
-        engine::Debug::Log(permission);
+        granted += (granted.empty() ? "" : ", ") + permission;
+    engine::Debug::Log("Facebook sign-in: token received for " + granted + ", valid until " +
+                       token.expirationTime.ToString());
     engine::Ref<Login> self = this;
     engine::SocialSDK::API("/me?fields=name,first_name,last_name,email", engine::WebMethod::Get,
                            [self](const engine::GraphResult& profile) {
@@ -259,7 +260,6 @@ void Login::OnLoginResult(const engine::LoginResult& result) {
 }
 
 void Login::OnProfile(const engine::GraphResult& result) {
-    engine::Debug::Log(result.rawResult);
     nlohmann::json profile;
     try {
         profile = nlohmann::json::parse(result.rawResult);
@@ -281,6 +281,8 @@ void Login::OnProfile(const engine::GraphResult& result) {
     MyInfo::displayName = username;
     userid = text("id");
     email = text("email");
+    engine::Debug::Log(std::string("Facebook profile received") +
+                       (email.empty() ? ", without an e-mail" : ""));
     Pro_Img = engine::SocialSDK::PictureUrl(userid);
     Connect(userid, userid);
 }

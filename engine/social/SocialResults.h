@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// The end of a social login. `rawResult` is a JSON text for the log (it never holds the token).
+// The end of a social login. `rawResult` is the outcome as JSON text; it never holds the token,
+// but it holds the account id, so it stays out of the log.
 // Cancelled (the player refused or closed the page) and failed logins carry no token.
 struct LoginResult {
     std::string rawResult;

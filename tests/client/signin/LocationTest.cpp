@@ -59,7 +59,8 @@ TEST_F(LocationTest, AReadingWithinTheBudgetGoesToMyInfoAndStopsTheService) {
         EXPECT_DOUBLE_EQ(client::MyInfo::latitude, 12.5);
         EXPECT_DOUBLE_EQ(client::MyInfo::longitude, 77.25);
         EXPECT_EQ(service->currentStatus, LocationServiceStatus::Stopped);
-        EXPECT_TRUE(Logged("Location: 12.5 77.25 900 5 1700000000"));
+        EXPECT_TRUE(Logged("Location known, within 5 m"));
+        EXPECT_FALSE(Logged("12.5") || Logged("77.25")) << "the position is not logged";
         EXPECT_FALSE(location->locationWarning->activeSelf());
         engine::Destroy(location->gameObject());
         StepFrames(1);
@@ -122,7 +123,7 @@ TEST_F(LocationTest, RefusalsShowTheirWarningsAndRestryTriesAgain) {
         location->Restry();
         EXPECT_FALSE(location->locationWarning->activeSelf());
         StepFrames(1);
-        EXPECT_TRUE(Logged("Location: 12.5"));
+        EXPECT_TRUE(Logged("Location known"));
         engine::Destroy(location->gameObject());
         StepFrames(1);
         log().Clear();
