@@ -5,9 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/Form.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ModalLayer.h"
 
 #include <exception>
 #include <string>
@@ -86,11 +88,57 @@ PointerEventData MakeData(const InputState& s) {
     return d;
 }
 
+// The drawing order, shared by every hit test and key of one call.
+std::vector<DrawItem>& DrawList() {
+    static thread_local std::vector<DrawItem> items;
+    Layout::CollectDrawList(items);
+    return items;
+}
+
+// True when an open pop-up lies above the object, so that input must not reach it.
+bool UnderPopup(const std::vector<DrawItem>& items, const GameObject* object) {
+    const std::size_t floor = ModalLayer::InputFloor(items);
+    for (std::size_t i = floor; i < items.size(); ++i)
+        if (items[i].object == object)
+            return false;
+    return floor > 0;
+}
+
+InputField* KeyTarget(const std::vector<DrawItem>& items) {
+    InputField* field = World::current().input.focused.get();
+    return field != nullptr && !UnderPopup(items, field->gameObject()) ? field : nullptr;
+}
+
+// A press anywhere but on the focused field ends its edit, unless a pop-up covers the field.
 void UnfocusUnless(GameObject* hit) {
     InputState& s = World::current().input;
     InputField* field = s.focused.get();
-    if (field != nullptr && (hit == nullptr || !hit->IsChildOf(field->gameObject())))
+    if (field == nullptr || (hit != nullptr && hit->IsChildOf(field->gameObject())))
+        return;
+    if (!UnderPopup(DrawList(), field->gameObject()))
         Deliver("onEndEdit", [&] { field->DeactivateInputField(); });
+}
+
+// Tab: along the focused field's form, or into the first form that takes input. Handlers
+// that focusing raises may walk the draw list again, so the forms are listed first.
+void Tab(const std::vector<DrawItem>& items, InputField* field, Form::Direction direction) {
+    if (field != nullptr) {
+        if (Form* form = Form::Of(*field))
+            Deliver("Tab", [&] { form->FocusNext(field, direction); });
+        return;
+    }
+    std::vector<Ref<Form>> forms;
+    for (std::size_t i = ModalLayer::InputFloor(items); i < items.size(); ++i)
+        if (Form* form = items[i].object->GetComponent<Form>();
+            form != nullptr && form->isActiveAndEnabled())
+            forms.emplace_back(form);
+    for (const Ref<Form>& form : forms) {
+        bool focused = false;
+        if (form)
+            Deliver("Tab", [&] { focused = form->FocusNext(nullptr, direction); });
+        if (focused)
+            return;
+    }
 }
 
 void Move(Vector2 position, GameObject* hovered) {
@@ -172,13 +220,14 @@ void Press(Vector2 position, GameObject* hit) {
 } // namespace
 
 GameObject* InputModule::Raycast(Vector2 position) {
-    static thread_local std::vector<DrawItem> items;
-    Layout::CollectDrawList(items);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->blocksRaycasts || !it->Hits(position))
+    const std::vector<DrawItem>& items = DrawList();
+    const std::size_t floor = ModalLayer::InputFloor(items);
+    for (std::size_t i = items.size(); i-- > floor;) {
+        const DrawItem& item = items[i];
+        if (!item.blocksRaycasts || !item.Hits(position))
             continue;
-        if (TakesPointer(*it->object))
-            return it->object;
+        if (TakesPointer(*item.object))
+            return item.object;
     }
     return nullptr;
 }
@@ -222,18 +271,28 @@ void InputModule::Scroll(Vector2 position, Vector2 delta) {
         Deliver("OnScroll", [&] { h->OnScroll(d); });
 }
 
-void InputModule::KeyDown(KeyCode key) {
+void InputModule::KeyDown(KeyCode key, KeyModifiers modifiers) {
     Busy busy;
     InputState& s = World::current().input;
     const auto i = static_cast<std::size_t>(key);
     s.held[i] = true;
     s.pressedSinceFrame[i] = true;
-    if (InputField* field = s.focused.get()) {
-        if (key == KeyCode::Backspace)
-            Deliver("onValueChanged", [&] { field->Backspace(); });
-        else if (key == KeyCode::Return)
-            Deliver("onEndEdit", [&] { field->Submit(); });
+    const std::vector<DrawItem>& items = DrawList();
+    InputField* field = KeyTarget(items);
+    if (key == KeyCode::Tab) {
+        Tab(items, field, modifiers.shift ? Form::Direction::Backward : Form::Direction::Forward);
+        return;
     }
+    if (field == nullptr)
+        return;
+    if (key == KeyCode::Return) {
+        if (Form* form = Form::Of(*field))
+            Deliver("Submit", [&] { form->Submit(); });
+        else
+            Deliver("onEndEdit", [&] { field->Submit(); });
+        return;
+    }
+    Deliver("onValueChanged", [&] { field->HandleKey(key, modifiers); });
 }
 
 void InputModule::KeyUp(KeyCode key) {
@@ -245,7 +304,7 @@ void InputModule::KeyUp(KeyCode key) {
 
 void InputModule::TextInput(std::string_view utf8) {
     Busy busy;
-    if (InputField* field = World::current().input.focused.get())
+    if (InputField* field = KeyTarget(DrawList()))
         Deliver("onValueChanged", [&] { field->Type(utf8); });
 }
 
@@ -305,6 +364,10 @@ GameObject* InputModule::hoveredObject() {
 
 InputField* InputModule::focusedField() {
     return World::current().input.focused.get();
+}
+
+InputField* InputModule::keyTarget() {
+    return KeyTarget(DrawList());
 }
 
 void InputModule::Focus(InputField* field) {

@@ -14,7 +14,10 @@ class InputField;
 // The one entry for input: front ends and tests feed pointer, key and text events here.
 // Pointer events are hit-tested (see Raycast) and delivered at once to the handler interfaces
 // of EventHandlers.h; a scene load requested by a handler happens when the call returns.
-// Keys are latched for Input's polling on the next frame. Screen pixels, y down.
+// Keys are latched for Input's polling on the next frame; the focused field edits with them
+// (InputField::HandleKey), Tab moves through its Form and Return submits it. An open pop-up
+// (ModalLayer) takes all input: what lies below it is neither hit nor typed into, and keeps
+// its focus for when the pop-up closes. Screen pixels, y down.
 class InputModule {
 public:
     // Pointer moves less than this between press and release: a click, not a drag.
@@ -27,19 +30,19 @@ public:
     static void Click(Vector2 position);
     static void Scroll(Vector2 position, Vector2 delta);
 
-    static void KeyDown(KeyCode key);
+    static void KeyDown(KeyCode key, KeyModifiers modifiers = {});
     static void KeyUp(KeyCode key);
     // Typed text for the focused input field (UTF-8).
     static void TextInput(std::string_view utf8);
 
     // The topmost object under the point that takes pointer events: active, inside its rect
     // and its clipping ScrollRects, with a raycast-target Graphic or a pointer handler, not
-    // under a CanvasGroup that blocks raycasts; the higher canvas sorting order wins, then the
-    // later object in hierarchy order. nullptr when nothing is hit.
+    // under a CanvasGroup that blocks raycasts, not below an open pop-up; the higher canvas
+    // sorting order wins, then the later object in hierarchy order. nullptr when nothing is hit.
     static GameObject* Raycast(Vector2 position);
 
-    // Test and driver helpers that skip geometry: a click delivered to the object itself
-    // (down, up, click to its handlers), if it is active in the hierarchy. Returns whether a
+    // Test and driver helpers that skip geometry and pop-ups: a click delivered to the object
+    // itself (down, up, click to its handlers), if it is active in the hierarchy. Returns whether a
     // click handler received it.
     static bool ClickObject(GameObject* object);
     // Press on `from`, drags in `steps` moves to `to`'s rect centre, drop on `to` (its drop
@@ -54,8 +57,10 @@ public:
     // The object under the pointer at its last move, if any.
     static GameObject* hoveredObject();
 
-    // The input field that receives text, if any.
+    // The input field that has the focus, if any.
     static InputField* focusedField();
+    // The field that keys and text reach now: the focused one, unless a pop-up lies above it.
+    static InputField* keyTarget();
     static void Focus(InputField* field);
 };
 

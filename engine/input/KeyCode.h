@@ -25,4 +25,10 @@ enum class KeyCode {
     Count
 };
 
+// The modifier keys held with a key press: `KeyDown(KeyCode::Tab, {.shift = true})`.
+struct KeyModifiers {
+    bool shift = false;
+    bool control = false;
+};
+
 } // namespace engine

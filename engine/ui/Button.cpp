@@ -2,9 +2,13 @@
 
 namespace engine {
 
-void Button::OnPointerClick(PointerEventData&) {
+void Button::Press() {
     if (IsInteractable())
         onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<> onClick;
+    // What a click does: raises onClick if the button takes input.
+    void Press();
     void OnPointerClick(PointerEventData& data) override;
 };
 
