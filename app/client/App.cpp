@@ -8,7 +8,9 @@
 #include "InputBridge.h"
 #include "OffscreenSurface.h"
 #include "PngFile.h"
+#include "RendererTextMetrics.h"
 #include "SceneRenderer.h"
+#include "SdlClipboard.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SplashScene.h"
 #include "client/services/Localization.h"
@@ -26,6 +28,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/FixedLocationService.h"
 #include "engine/device/SdlAudioOutput.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/log/Debug.h"
@@ -35,6 +38,7 @@
 #include "engine/ui/ScreenCapture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprites.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <SDL.h>
 #include <filesystem>
@@ -150,6 +154,10 @@ bool App::Start(std::string& error) {
             (std::filesystem::path(options_.dataDir) / "Screenshots").string();
     RegisterAssets(*assets_);
     engine::ScreenCapture::Set(std::make_shared<FrameCapture>(*this));
+    engine::TextMetrics::Set(std::make_shared<RendererTextMetrics>(*renderer_));
+    // Headless runs keep copied text inside the process.
+    if (frontEnd_->window())
+        engine::Clipboard::Set(std::make_shared<SdlClipboard>());
     if (!options_.headless) {
         std::string why;
         if (auto audio = engine::SdlAudioOutput::Open(why))

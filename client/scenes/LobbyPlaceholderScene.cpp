@@ -29,7 +29,7 @@ namespace {
 void BuildConnectionHealth(engine::GameObject* canvas) {
     using B = SceneBuilder;
     using P = Palette;
-    engine::GameObject* signal = B::Panel(canvas, "Signal", {580, 320}, {90, 44});
+    engine::GameObject* signal = B::Panel(canvas, "Signal", {570, 312}, {90, 44});
     signal->SetActive(false);
     for (int level = 0; level < 4; ++level) {
         engine::GameObject* bars =
@@ -42,16 +42,19 @@ void BuildConnectionHealth(engine::GameObject* canvas) {
     signal->AddComponent<NetworkStrengthIndicator>()->indicatorsParent = signal;
     signal->SetActive(true);
 
-    engine::GameObject* popup = B::Panel(canvas, "RetryPopup", {0, 0}, {600, 280});
+    // The pop-up covers the screen, so nothing of the lobby can be pressed while it is open;
+    // its box and controls sit in the middle.
+    engine::GameObject* popup = B::Shade(canvas, "RetryPopup", 0.5f);
     popup->SetActive(false);
-    B::Background(popup, B::Hex(0x1B1B1B, 0.94f));
+    B::Image(popup, "Box", "", {0, 0}, {600, 280}, B::Hex(0x1B1B1B, 0.94f));
     engine::Label* message =
         B::Label(popup, "Message", Localization::GetString("retry_lost"),
                  {.fontSize = 28, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold},
                  {0, 55}, {560, 110});
-    engine::GameObject* progress = B::Panel(canvas, "RetryProgress", {0, 0}, {600, 120});
+    // While a retry is under way the lobby stays out of reach too.
+    engine::GameObject* progress = B::Shade(canvas, "RetryProgress", 0.5f);
     progress->SetActive(false);
-    B::Background(progress, B::Hex(0x1B1B1B, 0.94f));
+    B::Image(progress, "Box", "", {0, 0}, {600, 120}, B::Hex(0x1B1B1B, 0.94f));
     B::Label(progress, "Message", "",
              {.fontSize = 28, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold}, {0, 0},
              {560, 100});

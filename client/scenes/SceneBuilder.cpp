@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace client {
 
@@ -17,7 +18,7 @@ engine::GameObject* SceneBuilder::Canvas(const std::string& name, int sortingOrd
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingOrder = sortingOrder;
     canvas->referenceResolution = kReferenceResolution;
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     return root;
 }
 
@@ -34,6 +35,7 @@ engine::GameObject* SceneBuilder::Shade(engine::GameObject* parent, const std::s
     engine::GameObject* shade = engine::GameObject::Create(name, parent);
     shade->rectTransform.Stretch();
     shade->AddComponent<engine::Image>()->color = Hex(0x000000, alpha);
+    shade->AddComponent<engine::ModalLayer>();
     return shade;
 }
 

@@ -24,10 +24,16 @@ class TabStrip;
 
 /// Small helpers for scene builders: a screen canvas, the common widgets, tabs and row
 /// templates, laid out on the 1280 x 720 reference screen (y up, anchored positions in canvas
-/// units).
+/// units). The whole reference screen shows in every window, scaled to fit; a window of
+/// another shape shows more canvas along its longer side.
 class SceneBuilder {
 public:
     static constexpr engine::Vector2 kReferenceResolution{1280, 720};
+    /// What every layout keeps clear: widgets stay this far inside the reference screen's
+    /// edges, and this far inside the panel (an object with a picture) that holds them, unless
+    /// they fill it.
+    static constexpr float kScreenMargin = 16;
+    static constexpr float kPanelMargin = 8;
 
     /// How Tabs lays out a strip: the tab buttons side by side along the top, the panels below.
     struct TabsLayout {
@@ -47,8 +53,8 @@ public:
     /// An object of `size` at `position` from its parent's centre.
     static engine::GameObject* Panel(engine::GameObject* parent, const std::string& name,
                                      engine::Vector2 position, engine::Vector2 size);
-    /// A black layer of `alpha` filling its parent: dims what is behind a box and takes its
-    /// clicks.
+    /// A black layer of `alpha` filling its parent, for a pop-up: dims what is behind the box
+    /// and takes all input while it is shown (an engine::ModalLayer).
     static engine::GameObject* Shade(engine::GameObject* parent, const std::string& name,
                                      float alpha);
     /// An image filling its parent.

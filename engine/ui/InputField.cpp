@@ -302,7 +302,8 @@ void InputField::KeepCaretInView() {
         return;
     // Room for the caret's own width after the last character.
     constexpr float kCaretRoom = 3;
-    const float inner = Layout::ScreenRect(*gameObject()).width / ppu - 2 * padding - kCaretRoom;
+    const float inner =
+        Layout::ScreenRect(*gameObject()).width / ppu - 2 * padding - reservedRight - kCaretRoom;
     const float caret = WidthTo(displayOffset(edit_.caret()));
     const float total = WidthTo(displayText().size());
     if (caret - scroll_ > inner)

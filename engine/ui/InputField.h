@@ -44,9 +44,11 @@ public:
     bool readOnly = false;
     // Password and Pin fields show their text in clear while set.
     bool revealed = false;
-    // The text's size and its distance from the frame's left and right edges, in canvas units.
+    // The text's size and its distance from the frame's left and right edges, and room kept
+    // free at the right end beyond that (for a control inside the field), in canvas units.
     float fontSize = 22;
     float padding = 10;
+    float reservedRight = 0;
 
     const std::string& text() const { return edit_.text(); }
     void text(std::string value) { Set(std::move(value), true); }

@@ -10,9 +10,9 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kNames = {
-    "back", "close", "settings", "chat",  "emoji", "sound",   "music", "vibrate",
-    "user", "lock",  "plus",     "check", "info",  "history", "ring",  "disc"};
+constexpr std::array<std::string_view, 18> kNames = {
+    "back", "close", "settings", "chat", "emoji",   "sound", "music", "vibrate", "user",
+    "lock", "plus",  "check",    "info", "history", "ring",  "disc",  "eye",     "eye_off"};
 
 constexpr Rgba kInk = Rgba::Hex(0xFFFFFF);
 constexpr Rgba kClear = {0, 0, 0, 0};
@@ -44,6 +44,17 @@ void DrawGear(Painter& paint, Pixmap& p) {
         },
         kInk);
     Erase(p, [](float x, float y) { return std::hypot(x - 32, y - 32) < 9; });
+}
+
+// An open eye: the lens where two circles overlap, outlined, with its pupil.
+void DrawEye(Painter& paint, Pixmap& p) {
+    auto lens = [](float x, float y, float offset) {
+        return std::hypot(x - 32, y - 32 + offset) < 30 && std::hypot(x - 32, y - 32 - offset) < 30;
+    };
+    paint.FillShape(
+        0, 0, 64, 64, [&](float x, float y) { return lens(x, y, 18); }, kInk);
+    Erase(p, [&](float x, float y) { return lens(x, y, 23); });
+    paint.FillCircle(32, 32, 7, kInk);
 }
 
 } // namespace
@@ -132,6 +143,13 @@ Pixmap IconArt::Icon(std::string_view name) {
         paint.FillRing(32, 32, 31, 25, kInk);
     } else if (name == "disc") {
         paint.FillCircle(32, 32, 31, kInk);
+    } else if (name == "eye") {
+        DrawEye(paint, p);
+    } else if (name == "eye_off") {
+        DrawEye(paint, p);
+        // The stroke through the eye, with a clear edge so it reads over the outline.
+        Erase(p, [](float x, float y) { return std::abs((x - 32) + (y - 32)) < 6.5f; });
+        paint.Line({14, 50}, {50, 14}, 5, kInk);
     } else {
         return {};
     }

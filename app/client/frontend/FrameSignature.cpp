@@ -67,7 +67,10 @@ std::uint64_t FrameSignature::Of(const std::vector<engine::DrawItem>& items, dou
         if (const auto* field = o.GetComponent<engine::InputField>()) {
             h.Add(std::string_view(field->displayText())),
                 h.Add(std::string_view(field->placeholder));
-            h.Add(field->isFocused());
+            h.Add(field->isFocused()), h.Add(field->fontSize), h.Add(field->padding);
+            h.Add(field->reservedRight);
+            h.Add(field->caretPosition()), h.Add(field->selectionAnchor());
+            h.Add(field->scrollOffset());
             if (field->isFocused())
                 h.Add(static_cast<long long>(time * 2) & 1);
         }

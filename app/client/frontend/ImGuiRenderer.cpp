@@ -441,7 +441,7 @@ ImFont* ImGuiRenderer::Font(float size, bool bold) const {
     return fonts.back().second;
 }
 
-float ImGuiRenderer::TextWidth(std::string_view text, float size, bool bold) {
+float ImGuiRenderer::TextWidth(std::string_view text, float size, bool bold) const {
     const auto atlasWidth = [&](std::string_view part) {
         return Font(size, bold)
             ->CalcTextSizeA(size, 1e9f, 0, part.data(), part.data() + part.size())

@@ -60,7 +60,7 @@ public:
     /// Lays out `runs` in `r` (sizes in pixels), wrapping at spaces when `wrap` is set.
     void Text(const UiRect& r, const std::vector<TextRun>& runs, UiAlign horizontal,
               UiAlign vertical, bool wrap);
-    float TextWidth(std::string_view text, float size, bool bold);
+    float TextWidth(std::string_view text, float size, bool bold) const;
     void PushClip(const UiRect& r);
     void PopClip();
 

@@ -91,16 +91,10 @@ InputBridge::Result InputBridge::Handle(const SDL_Event& event, SceneRenderer& s
         engine::InputModule::TextInput(event.text.text);
         break;
     case SDL_KEYDOWN:
-        if (auto key = KeyOf(event.key.keysym.sym)) {
-            engine::InputModule::KeyDown(*key);
-            // Paste goes in as typed text, the one clipboard action a form needs.
-            if (*key == engine::KeyCode::V && (event.key.keysym.mod & KMOD_CTRL) &&
-                SDL_HasClipboardText()) {
-                char* text = SDL_GetClipboardText();
-                engine::InputModule::TextInput(text);
-                SDL_free(text);
-            }
-        }
+        if (auto key = KeyOf(event.key.keysym.sym))
+            engine::InputModule::KeyDown(*key,
+                                         {.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                                          .control = (event.key.keysym.mod & KMOD_CTRL) != 0});
         break;
     case SDL_KEYUP:
         if (auto key = KeyOf(event.key.keysym.sym))

@@ -6,8 +6,9 @@
 
 namespace app {
 
-/// Feeds SDL's pointer, wheel, key and text events into the engine's input module, the window
-/// events into the application's pause and focus hooks. Escape is the back key. Frame loop only.
+/// Feeds SDL's pointer, wheel, key (with Shift and Ctrl) and text events into the engine's input
+/// module, the window events into the application's pause and focus hooks. Escape is the back
+/// key. Frame loop only.
 class InputBridge {
 public:
     enum class Result { Continue, Quit };

@@ -4,11 +4,13 @@
 #include "FrameSignature.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -24,6 +26,7 @@ constexpr Rgba kFieldFill = Rgba::Hex(0xFCFCFA);
 constexpr Rgba kFieldEdge = Rgba::Hex(0x9E9E9E);
 constexpr Rgba kFieldText = Rgba::Hex(0x202020);
 constexpr Rgba kPlaceholder = Rgba::Hex(0x8A8A8A);
+constexpr Rgba kSelection = Rgba::Hex(0xFFD3A1);
 
 Rgba ToRgba(const engine::Color& c, float alpha) {
     auto byte = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -97,18 +100,21 @@ bool SceneRenderer::Prepare(double time) {
 void SceneRenderer::Draw(ImGuiRenderer& renderer, double time) {
     openLists_.clear();
     const engine::Rect screen = items_.empty() ? engine::Rect{} : items_.front().clipRect;
-    for (const engine::DrawItem& item : items_) {
+    const std::size_t floor = engine::ModalLayer::InputFloor(items_);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const engine::DrawItem& item = items_[i];
         const bool clipped = !SameRect(item.clipRect, screen);
         if (clipped)
             renderer.PushClip(ToUi(item.clipRect));
-        DrawItem(renderer, item, time);
+        DrawItem(renderer, item, time, i >= floor);
         if (clipped)
             renderer.PopClip();
     }
     DrawOpenList(renderer);
 }
 
-void SceneRenderer::DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& item, double time) {
+void SceneRenderer::DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& item, double time,
+                             bool takesInput) {
     const engine::GameObject& object = *item.object;
     const UiRect r = ToUi(item.screenRect);
     const float s = item.scale;
@@ -151,31 +157,8 @@ void SceneRenderer::DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& it
                             StateTint(object, WithAlpha(Rgba::Hex(0xFFFFFF), item.alpha)));
     }
 
-    if (const auto* field = object.GetComponent<engine::InputField>()) {
-        const float pad = 10 * s, size = 22 * s;
-        renderer.FillRect(r, StateTint(object, WithAlpha(kFieldFill, item.alpha)), 6 * s);
-        renderer.StrokeRect(r, WithAlpha(field->isFocused() ? kAccent : kFieldEdge, item.alpha),
-                            6 * s, std::max(1.0f, (field->isFocused() ? 2.0f : 1.0f) * s));
-        const std::string shown = field->displayText();
-        const bool empty = shown.empty();
-        const UiRect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
-        renderer.PushClip(inner);
-        std::vector<TextRun> runs;
-        if (!empty || !field->isFocused())
-            runs.push_back({empty ? field->placeholder : shown,
-                            WithAlpha(empty ? kPlaceholder : kFieldText, item.alpha), false, empty,
-                            size});
-        // Long text scrolls left so the end stays in view while typing.
-        const float width = empty ? 0 : renderer.TextWidth(shown, size, false);
-        const float shift = field->isFocused() ? std::max(0.0f, width + 4 * s - inner.w) : 0.0f;
-        renderer.Text({inner.x - shift, inner.y, inner.w + shift, inner.h}, runs, UiAlign::Start,
-                      UiAlign::Centre, false);
-        if (field->isFocused() && std::fmod(time, 1.0) < 0.5)
-            renderer.FillRect(
-                {inner.x - shift + width + 1, r.y + r.h * 0.2f, std::max(1.0f, 2 * s), r.h * 0.6f},
-                WithAlpha(kFieldText, item.alpha));
-        renderer.PopClip();
-    }
+    if (const auto* field = object.GetComponent<engine::InputField>())
+        DrawField(renderer, *field, r, s, item.alpha, time);
 
     if (auto* dropdown = object.GetComponent<engine::Dropdown>()) {
         const float pad = 10 * s, size = 22 * s;
@@ -192,7 +175,8 @@ void SceneRenderer::DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& it
         const float arrow = 7 * s, ax = r.x + r.w - pad - arrow, ay = r.y + r.h / 2;
         renderer.FillTriangle(ax - arrow, ay - arrow / 2, ax + arrow, ay - arrow / 2, ax,
                               ay + arrow / 2, WithAlpha(kFieldText, item.alpha));
-        if (dropdown->expanded())
+        // An open pop-up hides the lists below it, which could not be picked from.
+        if (dropdown->expanded() && takesInput)
             openLists_.push_back({dropdown, item.screenRect, s, item.alpha});
     }
 
@@ -210,6 +194,41 @@ void SceneRenderer::DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& it
             run.size *= s;
         renderer.Text(r, runs, Horizontal(label->alignment), Vertical(label->alignment), true);
     }
+}
+
+void SceneRenderer::DrawField(ImGuiRenderer& renderer, const engine::InputField& field,
+                              const UiRect& r, float s, float alpha, double time) {
+    const float pad = field.padding * s, size = field.fontSize * s;
+    const engine::GameObject& object = *field.gameObject();
+    // A field under an open pop-up keeps its focus but takes no keys until the pop-up goes.
+    const bool editing = field.isFocused() && engine::InputModule::keyTarget() == &field;
+    renderer.FillRect(r, StateTint(object, WithAlpha(kFieldFill, alpha)), 6 * s);
+    renderer.StrokeRect(r, WithAlpha(editing ? kAccent : kFieldEdge, alpha), 6 * s,
+                        std::max(1.0f, (editing ? 2.0f : 1.0f) * s));
+    const std::string shown = field.displayText();
+    const bool empty = shown.empty();
+    const UiRect inner{r.x + pad, r.y, r.w - 2 * pad - field.reservedRight * s, r.h};
+    renderer.PushClip(inner);
+    const float x = inner.x - (field.isFocused() ? field.scrollOffset() * s : 0.0f);
+    auto at = [&](std::size_t textOffset) {
+        const std::size_t offset = field.displayOffset(textOffset);
+        return x + renderer.TextWidth(std::string_view(shown).substr(0, offset), size, false);
+    };
+    const std::size_t caret = field.caretPosition(), anchor = field.selectionAnchor();
+    if (editing && caret != anchor) {
+        const float a = at(std::min(caret, anchor)), b = at(std::max(caret, anchor));
+        renderer.FillRect({a, r.y + r.h * 0.18f, b - a, r.h * 0.64f}, WithAlpha(kSelection, alpha));
+    }
+    if (!empty || !field.isFocused())
+        renderer.Text(
+            {x, inner.y, std::max(inner.w, renderer.TextWidth(shown, size, false) + pad), inner.h},
+            {{empty ? field.placeholder : shown,
+              WithAlpha(empty ? kPlaceholder : kFieldText, alpha), false, empty, size}},
+            UiAlign::Start, UiAlign::Centre, false);
+    if (editing && std::fmod(time, 1.0) < 0.5)
+        renderer.FillRect({at(caret), r.y + r.h * 0.2f, std::max(1.0f, 2 * s), r.h * 0.6f},
+                          WithAlpha(kFieldText, alpha));
+    renderer.PopClip();
 }
 
 void SceneRenderer::DrawOpenList(ImGuiRenderer& renderer) {

@@ -10,14 +10,16 @@
 
 namespace engine {
 class Dropdown;
-}
+class InputField;
+} // namespace engine
 
 namespace app {
 
 /// Draws the loaded scenes' UI: every active object under a canvas, in the engine's drawing
 /// order (canvas sorting order, then hierarchy), with its image, label and widget looks, group
 /// alpha and scroll clipping. Open dropdown lists are drawn last, over everything, and take
-/// the next click. Frame loop only.
+/// the next click (those below an open pop-up are not shown). A focused text field shows its
+/// selection and a blinking caret. Frame loop only.
 class SceneRenderer {
 public:
     /// Collects what the loaded scenes show now; true when it looks different from the frame
@@ -32,7 +34,11 @@ public:
     int drawnCount() const { return static_cast<int>(items_.size()); }
 
 private:
-    void DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& item, double time);
+    void DrawItem(ImGuiRenderer& renderer, const engine::DrawItem& item, double time,
+                  bool takesInput);
+    // The frame, text, selection and caret of a text field.
+    void DrawField(ImGuiRenderer& renderer, const engine::InputField& field, const UiRect& r,
+                   float s, float alpha, double time);
     void DrawOpenList(ImGuiRenderer& renderer);
 
     std::vector<engine::DrawItem> items_;

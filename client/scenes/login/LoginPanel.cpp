@@ -2,6 +2,7 @@
 
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/scenes/login/FieldLimits.h"
 #include "client/scenes/login/FormPieces.h"
 #include "client/services/LocalizedPlaceholder.h"
 #include "client/signin/FormStatus.h"
@@ -18,8 +19,10 @@ Login* LoginPanel::Build(engine::GameObject* canvas) {
     using Type = engine::InputField::ContentType;
     engine::GameObject* panel = F::Card(canvas, "LoginPanel", -310, "Sign in");
     auto* login = panel->AddComponent<Login>();
-    login->usernamText = F::Field(panel, "Username", "User name", 160, Type::Standard);
-    login->passwordText = F::Field(panel, "Password", "Password", 90, Type::Password);
+    login->usernamText =
+        F::Field(panel, "Username", "User name", 160, Type::Standard, FieldLimits::kUserName);
+    login->passwordText =
+        F::PasswordField(panel, "Password", "Password", 90, FieldLimits::kPassword);
     engine::GameObject* remember = B::Panel(panel, "RememberMe", {-215, 30}, {32, 32});
     login->rememberMeToggle = remember->AddComponent<engine::Toggle>();
     B::Label(panel, "RememberMeLabel", "Remember me",
@@ -37,6 +40,8 @@ Login* LoginPanel::Build(engine::GameObject* canvas) {
                                       {460, 60}, B::Hex(0x1877F2));
     B::Label(panel, "Hint", "New here? Create an account on the right.",
              {.fontSize = 20, .colour = B::Hex(0x6B6B6B)}, {0, -245}, {500, 36});
+    F::MakeForm(panel, {login->usernamText.get(), login->passwordText.get()},
+                login->loginButton.get());
     return login;
 }
 

@@ -27,7 +27,7 @@ void LoginScene::Build() {
     B::Background(canvas, Palette::kFelt);
     B::Label(canvas, "Title", "Marigolds",
              {.fontSize = 54, .colour = Palette::kGold, .fontStyle = engine::FontStyle::Bold},
-             {0, 318}, {800, 70});
+             {0, 310}, {800, 60});
     Login* login = login::LoginPanel::Build(canvas);
     login::SignUpPanel::Build(canvas);
     // Fixed texts follow the language chosen in the dropdown.
@@ -40,7 +40,7 @@ void LoginScene::Build() {
                                     {"SignUpPanel/Title", "signup_title"},
                                     {"SignUpPanel/SignUpButton", "signup_button"}})
         LocalizedText::Attach(canvas->FindChild(path), key);
-    engine::GameObject* language = B::Panel(canvas, "Language", {520, 318}, {200, 48});
+    engine::GameObject* language = B::Panel(canvas, "Language", {520, 310}, {200, 48});
     language->AddComponent<engine::Dropdown>();
     language->AddComponent<LocalizationDropDown>();
 
