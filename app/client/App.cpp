@@ -121,9 +121,10 @@ bool App::Start(std::string& error) {
     }
     sdl_ = true;
     if (options_.headless) {
-        frontEnd_ = OffscreenSurface::Create(kWidth, kHeight, error);
+        frontEnd_ = OffscreenSurface::Create(options_.size.width, options_.size.height, error);
     } else {
-        frontEnd_ = DesktopWindow::Open("Marigolds", kWidth, kHeight, error);
+        frontEnd_ =
+            DesktopWindow::Open("Marigolds", options_.size.width, options_.size.height, error);
         if (!frontEnd_)
             error += "\nWithout a display, run headless and save a screenshot, e.g.\n"
                      "  marigolds --headless --seconds 3 --screenshot marigolds.png";

@@ -28,8 +28,9 @@ class SceneRenderer;
 /// fast as it can draw, without it at the wall clock's pace. Frame loop only.
 class App {
 public:
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 720;
+    /// The default size of the window and the off-screen surface.
+    static constexpr int kWidth = FrameSize{}.width;
+    static constexpr int kHeight = FrameSize{}.height;
 
     explicit App(AppOptions options);
     ~App();

@@ -63,15 +63,38 @@ std::string Sentence(const CLI::ParseError& e) {
 
 } // namespace
 
+std::optional<FrameSize> FrameSize::Parse(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size())
+            return std::nullopt;
+        return value;
+    };
+    const auto width = number(std::string_view(text).substr(0, x));
+    const auto height = number(std::string_view(text).substr(x + 1));
+    if (!width || !height || *width < kMinWidth || *height < kMinHeight || *width > kMax ||
+        *height > kMax)
+        return std::nullopt;
+    return FrameSize{*width, *height};
+}
+
 AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::ostream& out,
                                      std::ostream& err) {
     CLI::App cli{"Marigolds: Teen Patti and Rummy tables of your clubs.", "marigolds"};
     AppOptions options;
     std::string server;
     std::string seconds;
+    std::string size;
     cli.add_option("--server", server,
                    "Game server as HOST:PORT (default: start the local server in-process)");
     cli.add_flag("--headless", options.headless, "Run without a window, drawing off-screen");
+    cli.add_option("--size", size,
+                   "Window (or off-screen) size as WIDTHxHEIGHT (default 1280x720; a window "
+                   "is made smaller to fit the screen)");
     cli.add_option("--seconds", seconds, "Stop after S seconds of game time");
     cli.add_option("--screenshot", options.screenshot,
                    "Save the last frame to FILE.png before stopping");
@@ -127,6 +150,15 @@ AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::
             return usage("--seconds must be a number of seconds, 0 or more, not \"" + seconds +
                          "\"");
         options.seconds = value;
+    }
+    if (!size.empty()) {
+        const auto parsed = FrameSize::Parse(size);
+        if (!parsed)
+            return usage(
+                "--size must be WIDTHxHEIGHT from " + std::to_string(FrameSize::kMinWidth) + "x" +
+                std::to_string(FrameSize::kMinHeight) + " to " + std::to_string(FrameSize::kMax) +
+                "x" + std::to_string(FrameSize::kMax) + ", not \"" + size + "\"");
+        options.size = *parsed;
     }
     if (!options.location.empty() && !engine::FixedLocationService::Parse(options.location))
         return usage("--location must be LAT,LON in decimal degrees, not \"" + options.location +

@@ -18,11 +18,25 @@ struct ServerAddress {
     std::string ToString() const;
 };
 
+/// A window or surface size, as given by `--size WIDTHxHEIGHT`.
+struct FrameSize {
+    static constexpr int kMinWidth = 480;
+    static constexpr int kMinHeight = 270;
+    static constexpr int kMax = 8192;
+    int width = 1280;
+    int height = 720;
+
+    /// Reads "WIDTHxHEIGHT" within the minimum and kMax; nothing otherwise.
+    static std::optional<FrameSize> Parse(const std::string& text);
+};
+
 /// What the command line asked for.
 struct AppOptions {
     /// Empty: start the embedded server and connect to it.
     std::optional<ServerAddress> server;
     bool headless = false;
+    /// The window's size (made smaller to fit the display) or the off-screen surface's.
+    FrameSize size;
     /// Stop after this much game time.
     std::optional<double> seconds;
     /// Save the last frame here before stopping.

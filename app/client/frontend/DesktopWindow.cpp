@@ -1,6 +1,7 @@
 #include "DesktopWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <string>
 
 namespace app {
@@ -18,6 +19,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         error = "cannot open a display (no X11 or Wayland session found)";
         return nullptr;
+    }
+    // A window larger than the screen would hide its edges; it opens at most as large as the
+    // part of the screen that windows may use.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
     }
     self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

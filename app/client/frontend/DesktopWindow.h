@@ -8,7 +8,7 @@
 namespace app {
 
 /// A resizable SDL window with a renderer: hardware with vsync when the system has one, else
-/// SDL's software renderer.
+/// SDL's software renderer. It opens no larger than the screen's usable area.
 class DesktopWindow final : public FrontEnd {
 public:
     /// Opens the window; on failure returns nullptr and says why (no display, ...).

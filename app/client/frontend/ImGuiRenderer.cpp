@@ -433,6 +433,16 @@ void ImGuiRenderer::SoftImage(std::string_view sprite, const UiRect& r, Rgba tin
         Queue(op);
 }
 
+float ImGuiRenderer::SnappedSize(float size) const {
+    // Glyphs drawn at their baked size map pixel to pixel; scaled by a hair, thin stems (an
+    // "l", an "i") can drop out on the software renderer. A size within a pixel or two of a
+    // baked one is drawn at that one.
+    for (const auto& [baked, font] : regular_)
+        if (std::abs(baked - size) <= std::max(1.0f, size * 0.06f))
+            return baked;
+    return size;
+}
+
 ImFont* ImGuiRenderer::Font(float size, bool bold) const {
     const auto& fonts = bold ? bold_ : regular_;
     for (const auto& [baked, font] : fonts)
@@ -443,8 +453,9 @@ ImFont* ImGuiRenderer::Font(float size, bool bold) const {
 
 float ImGuiRenderer::TextWidth(std::string_view text, float size, bool bold) const {
     const auto atlasWidth = [&](std::string_view part) {
-        return Font(size, bold)
-            ->CalcTextSizeA(size, 1e9f, 0, part.data(), part.data() + part.size())
+        const float drawn = SnappedSize(size);
+        return Font(drawn, bold)
+            ->CalcTextSizeA(drawn, 1e9f, 0, part.data(), part.data() + part.size())
             .x;
     };
     if (!devanagari_ || !DevanagariText::HasDevanagari(text))
@@ -457,17 +468,20 @@ float ImGuiRenderer::TextWidth(std::string_view text, float size, bool bold) con
 
 void ImGuiRenderer::DrawText(float x, float top, float size, bool bold, Rgba colour,
                              std::string_view text) {
+    const auto atlasText = [&](float at, std::string_view part) {
+        const float drawn = SnappedSize(size);
+        List().AddText(Font(drawn, bold), drawn, {std::round(at), std::round(top)}, Colour(colour),
+                       part.data(), part.data() + part.size());
+    };
     if (!devanagari_ || !DevanagariText::HasDevanagari(text)) {
-        List().AddText(Font(size, bold), size, {std::round(x), std::round(top)}, Colour(colour),
-                       text.data(), text.data() + text.size());
+        atlasText(x, text);
         return;
     }
     for (const DevanagariText::Run& run : DevanagariText::Split(text)) {
         if (run.devanagari)
             DrawShaped(x, top, size, bold, colour, run.text);
         else
-            List().AddText(Font(size, bold), size, {std::round(x), std::round(top)}, Colour(colour),
-                           run.text.data(), run.text.data() + run.text.size());
+            atlasText(x, run.text);
         x += TextWidth(run.text, size, bold);
     }
 }

@@ -91,6 +91,8 @@ private:
     /// The window path's texture of a picture, uploaded again when its generation changes.
     SDL_Texture* TextureFor(std::string_view name, const Source& source);
     ImFont* Font(float size, bool bold) const;
+    /// The size text of `size` pixels is drawn at: the nearest baked size when close enough.
+    float SnappedSize(float size) const;
     ImDrawList& List() const;
     /// One piece of text at `top` (the line's top at this size): through the font atlas, and
     /// its Devanagari runs as shaped pictures.
