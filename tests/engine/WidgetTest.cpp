@@ -212,3 +212,26 @@ TEST_F(WidgetTest, ScrollRectClipsHitsOutsideItsViewport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasScaleTest, EachMatchModeScalesTheReferenceAsItSays) {
+    using Mode = Canvas::ScreenMatchMode;
+    struct Case {
+        Mode mode;
+        float width, height, scale;
+    };
+    Canvas canvas;
+    canvas.referenceResolution = {1280, 720};
+    for (const Case& c :
+         {Case{Mode::Expand, 800, 600, 0.625f}, Case{Mode::Expand, 1920, 1080, 1.5f},
+          Case{Mode::Expand, 2560, 1080, 1.5f}, Case{Mode::Shrink, 800, 600, 0.8333333f},
+          Case{Mode::MatchWidthOrHeight, 1280, 720, 1.0f},
+          Case{Mode::MatchWidthOrHeight, 2560, 360, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        canvas.screenMatchMode = c.mode;
+        EXPECT_NEAR(canvas.ScaleFor(c.width, c.height), c.scale, 1e-4);
+    }
+}
+
+} // namespace
