@@ -34,10 +34,13 @@ void BuildConnectionHealth(engine::GameObject* canvas) {
     for (int level = 0; level < 4; ++level) {
         engine::GameObject* bars =
             B::Panel(signal, "Level" + std::to_string(level), {0, 0}, {90, 44});
-        for (int bar = 0; bar < 4 - level; ++bar)
+        // Bars of rising height standing on the indicator's bottom edge.
+        for (int bar = 0; bar < 4 - level; ++bar) {
+            const float height = 11.0f * static_cast<float>(bar + 1);
             B::Image(bars, "Bar" + std::to_string(bar), "",
-                     {-30.0f + 20.0f * bar, -14.0f + 7.0f * bar}, {14, 14.0f + 14.0f * bar},
+                     {-30.0f + 20.0f * static_cast<float>(bar), -22.0f + height / 2}, {14, height},
                      P::kPaper);
+        }
     }
     signal->AddComponent<NetworkStrengthIndicator>()->indicatorsParent = signal;
     signal->SetActive(true);

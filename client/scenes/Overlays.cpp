@@ -69,7 +69,7 @@ void ToastStrip(engine::GameObject* overlays) {
     shown->rectTransform.Stretch();
     shown->AddComponent<engine::Image>()->color = B::Hex(0x1B1B1B, 0.9f);
     toast->msgText =
-        B::Label(shown, "Text", "", {.fontSize = 24, .colour = P::kPaper}, {0, 0}, {600, 56});
+        B::Label(shown, "Text", "", {.fontSize = 24, .colour = P::kPaper}, {0, 0}, {600, 48});
     shown->SetActive(false);
 }
 
