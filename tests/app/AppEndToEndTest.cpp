@@ -1,11 +1,10 @@
 #include "App.h"
 #include "PixelProbe.h"
+#include "SdlEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Layout.h"
 
-#include <SDL.h>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -20,22 +19,7 @@ std::string ActiveScene() {
 void PushClickOn(const char* path) {
     engine::GameObject* object = engine::GameObject::Find(path);
     ASSERT_NE(object, nullptr) << path;
-    const engine::Rect r = engine::Layout::ScreenRect(*object);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = int(r.x + r.width / 2);
-        e.button.y = int(r.y + r.height / 2);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-}
-
-void PushText(const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    test::PushClickOn(*object);
 }
 
 // Runs frames until `done` holds, at most `seconds` of wall time (the server answers in its
@@ -74,7 +58,7 @@ TEST(AppEndToEndTest, NewPlayerSignsUpOnTheEmbeddedServerAndReachesTheLobby) {
                 {"Canvas/SignUpPanel/Phone", "9876543210"}};
     for (const auto& entry : form) {
         PushClickOn(entry.field);
-        PushText(entry.text);
+        test::PushText(entry.text);
         ASSERT_TRUE(app.Frame());
         auto* field = engine::GameObject::Find(entry.field)->GetComponent<engine::InputField>();
         EXPECT_EQ(field->text(), entry.text);

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "PixelProbe.h"
+#include "SdlEvents.h"
 #include "client/scenes/SceneBuilder.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -17,6 +18,9 @@ namespace app {
 namespace {
 
 using client::SceneBuilder;
+using test::PushClick;
+using test::PushKey;
+using test::PushText;
 
 // SDL events pushed as the window system would, through the app's own event loop.
 class SyntheticInputTest : public ::testing::Test {
@@ -53,33 +57,6 @@ protected:
         const engine::Rect r = engine::Layout::ScreenRect(*c->gameObject());
         return {r.x + r.width * fx, r.y + r.height * fy};
     }
-    static void PushClick(engine::Vector2 p) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = int(p.x);
-            e.button.y = int(p.y);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        }
-    }
-    static void PushKey(SDL_Keycode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = key;
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
-        }
-    }
-    static void PushText(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-
     std::unique_ptr<App> app_;
     engine::Subscription clickSubscription_;
     engine::Button* button_ = nullptr;
