@@ -38,8 +38,11 @@ Rgba WithAlpha(Rgba c, float alpha) {
     return c;
 }
 
+// Edges on whole pixels: at the scale of a small window a layout lands on half pixels, where
+// one-pixel outlines would smear over two.
 UiRect ToUi(const engine::Rect& r) {
-    return {r.x, r.y, r.width, r.height};
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.width) - x0, std::round(r.y + r.height) - y0};
 }
 
 UiAlign Horizontal(engine::TextAnchor a) {
