@@ -66,7 +66,6 @@ public:
     std::size_t caretPosition() const { return edit_.caret(); }
     std::size_t selectionAnchor() const { return edit_.anchor(); }
     std::size_t displayOffset(std::size_t textOffset) const;
-    std::string_view selectedText() const { return edit_.selected(); }
     void PlaceCaret(std::size_t offset, Selecting selecting = Selecting::No);
     void SelectAll();
 
