@@ -149,7 +149,8 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
     }
     ++connections_;
     ++perAddress_[address];
-    auto strand = asio::strand<asio::any_io_executor>(socket.get_executor());
+    // The connection runs where its socket's handlers do: the strand it was accepted on.
+    auto executor = socket.get_executor();
     Connection::Callbacks callbacks{
         [this](const std::shared_ptr<Connection>& connection, realtime::DataObject message) {
             asio::post(logic_, [this, connection, message = std::move(message)] {
@@ -164,7 +165,7 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
         tls_ ? std::unique_ptr<realtime::Stream>(
                    std::make_unique<realtime::TlsStream>(std::move(socket), tls_))
              : std::make_unique<realtime::TcpStream>(std::move(socket)),
-        strand, config_, nextConnectionId_++, address, std::move(callbacks));
+        std::move(executor), config_, nextConnectionId_++, address, std::move(callbacks));
     world_->OnConnected(connection);
     connection->Start();
     Accept();

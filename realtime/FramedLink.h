@@ -1,0 +1,128 @@
+#pragma once
+
+#include "realtime/DataObject.h"
+#include "realtime/Frame.h"
+#include "realtime/Protocol.h"
+#include "realtime/Stream.h"
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace realtime {
+
+// One end of a protocol connection, whichever side it is on: messages read from the byte
+// stream, frames written in batches with one write in flight, pings answered and sent, a silent
+// peer noticed. The client's and the server's connections derive from it for their handshake
+// and for what the other messages mean.
+//
+// Everything runs on the link's executor, which must be the one its stream's handlers run on
+// and must run one handler at a time (a strand, or an io_context run by one thread); Send may
+// be called from any thread.
+class FramedLink : public std::enable_shared_from_this<FramedLink> {
+public:
+    using Frame = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    struct Settings {
+        std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
+        // Bytes that may wait to be sent before the link reports SendQueueFull.
+        std::size_t maxQueuedBytes = std::numeric_limits<std::size_t>::max();
+        // A ready link from which nothing has arrived for this long reports Silent.
+        std::chrono::milliseconds silenceTimeout{15000};
+        // A ready link pings this often; zero: it only answers the peer's pings.
+        std::chrono::milliseconds pingInterval{0};
+        // How often the deadlines are checked.
+        std::chrono::milliseconds tickPeriod{250};
+    };
+
+    // Why a link cannot go on as it is. The side answers by closing it, at once (CloseNow) or
+    // after telling the peer why (CloseAfter).
+    enum class Fault {
+        PeerClosed,    // detail: the error's text
+        ReadFailed,    // detail: the error's text
+        WriteFailed,   // detail: the error's text
+        Malformed,     // detail: what is wrong with the bytes
+        Silent,        // detail: the silence limit, "15000 ms"
+        SendQueueFull, // detail: the limit, as a sentence
+    };
+
+    virtual ~FramedLink() = default;
+
+    // One message as a frame; null when it would exceed `maxFrameBytes`.
+    static Frame MakeFrame(const DataObject& message, std::size_t maxFrameBytes);
+
+    // Queues a frame once the link is ready; before and after that it is dropped.
+    void Send(Frame frame);
+
+protected:
+    enum class State { Opening, Ready, Closing, Closed };
+    using Clock = std::chrono::steady_clock;
+
+    FramedLink(asio::any_io_executor executor, Settings settings);
+
+    // A message other than the keep-alive of a ready link; false stops reading this batch.
+    virtual bool OnMessage(MessageType type, DataObject message) = 0;
+    virtual void OnFault(Fault fault, const std::string& detail) = 0;
+    // Called once, when the link has closed.
+    virtual void OnClosed(const std::string& why) = 0;
+    // Called each tick before the link's own deadlines, for the side's.
+    virtual void OnTick(Clock::time_point) {}
+
+    void SetStream(std::unique_ptr<Stream> stream) { stream_ = std::move(stream); }
+    Stream& stream() { return *stream_; }
+    // Starts reading and ticking; the stream is connected.
+    void Open();
+    // The handshake is done: sends are taken and the keep-alive runs.
+    void BecomeReady();
+    void SetPingInterval(std::chrono::milliseconds interval);
+    // Queues a frame (or a message) to be written; a null frame is dropped. While closing, the
+    // byte limit does not apply, so that the goodbye always goes out.
+    void Enqueue(Frame frame);
+    void Enqueue(const DataObject& message);
+    // Sends `goodbye` after what is queued and closes; a peer that does not take it within a
+    // second is cut off. Bytes still arriving are read and dropped.
+    void CloseAfter(const DataObject& goodbye);
+    void CloseNow(const std::string& why);
+    // Stops reading after the current batch (the other side of the connection's work is
+    // behind); ResumeReading goes on and counts the pause as heard from the peer.
+    void PauseReading() { paused_ = true; }
+    void ResumeReading();
+
+    State state() const { return state_; }
+    bool paused() const { return paused_; }
+    const asio::any_io_executor& executor() const { return executor_; }
+    const Settings& settings() const { return settings_; }
+
+private:
+    void ReadMore();
+    void OnRead(std::error_code error, std::size_t count);
+    bool Deliver(DataObject message);
+    void WriteMore();
+    void OnWritten(std::error_code error);
+    void Tick();
+
+    asio::any_io_executor executor_;
+    Settings settings_;
+    std::unique_ptr<Stream> stream_;
+    State state_ = State::Opening;
+    FrameDecoder decoder_;
+    bool reading_ = false;
+    bool paused_ = false;
+    std::deque<Frame> writeQueue_;
+    std::size_t writingCount_ = 0;
+    std::size_t queuedBytes_ = 0;
+    asio::steady_timer timer_;
+    Clock::time_point lastReceived_;
+    Clock::time_point lastPing_;
+    Clock::time_point closingSince_;
+};
+
+// "250 ms": durations as log lines and messages show them.
+std::string Millis(std::chrono::milliseconds value);
+
+} // namespace realtime
