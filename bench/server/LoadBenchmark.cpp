@@ -2,6 +2,7 @@
 // check that every response arrives, in order. Compared with one client alone on the same
 // server (the unloaded round trip). Loopback only; bounded in time.
 // Usage: bench_server_load [--clients N] [--rate PER_SECOND] [--seconds S] [--threads T]
+//                          [--io-threads T]
 #include "realtime/Client.h"
 #include "realtime/NetworkThread.h"
 #include "server/core/Server.h"
@@ -26,6 +27,7 @@ struct Options {
     int rate = 10;
     int seconds = 30;
     int threads = 8;
+    int ioThreads = 1;
 };
 
 Options Parse(int argc, char** argv) {
@@ -41,6 +43,8 @@ Options Parse(int argc, char** argv) {
             options.seconds = value;
         } else if (name == "--threads") {
             options.threads = value;
+        } else if (name == "--io-threads") {
+            options.ioThreads = value;
         }
     }
     return options;
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
     config.port = 0;
     config.maxConnectionsPerAddress = static_cast<std::size_t>(options.clients) + 10;
     config.maxConnections = static_cast<std::size_t>(options.clients) + 10;
+    config.ioThreads = options.ioThreads;
     config.log = [](std::string_view) {};
     server::Server gameServer(config);
     gameServer.Run([](server::World& world) {
@@ -228,7 +233,8 @@ int main(int argc, char** argv) {
     const double p50 = Percentile(latencies, 0.5);
     const double p99 = Percentile(latencies, 0.99);
     std::cout << "clients " << options.clients << ", " << options.rate << " requests/s each, "
-              << options.seconds << " s, " << options.threads << " client network threads\n"
+              << options.seconds << " s, " << options.threads << " client network threads, "
+              << options.ioThreads << " server io threads\n"
               << "requests sent under load: " << sentDuringLoad << " ("
               << static_cast<double>(sentDuringLoad) / elapsed << " per second)\n"
               << "latency under load: p50 " << p50 << " us, p99 " << p99 << " us, max "

@@ -1,19 +1,56 @@
 #include "server/core/Server.h"
 
+#include "realtime/FramedLink.h"
 #include "realtime/TcpStream.h"
 #include "realtime/TlsStream.h"
 #include "server/core/Connection.h"
 #include "server/core/SelfSignedCertificate.h"
 #include "server/core/World.h"
 
+#include <algorithm>
 #include <future>
 #include <iostream>
+#include <limits>
+#include <sys/resource.h>
 
 namespace server {
+namespace {
+
+// Descriptors kept free of connections: the listening socket, the io contexts' own, the
+// database, the HTTP side, log files.
+constexpr std::size_t kReservedFiles = 64;
+constexpr auto kFirstAcceptDelay = std::chrono::milliseconds(50);
+constexpr auto kLongestAcceptDelay = std::chrono::milliseconds(1000);
+// A failing accept is reported once, then at most this often, with the count in between.
+constexpr auto kAcceptReportInterval = std::chrono::seconds(10);
+
+// Raises the soft limit on open files to the hard one; returns the limit now in force.
+std::size_t RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = raised.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<std::size_t>::max()
+                                           : static_cast<std::size_t>(limit.rlim_cur);
+}
+
+} // namespace
 
 Server::Server(ServerConfig config)
     : config_(std::move(config)), logic_(asio::make_strand(io_)), acceptor_(logic_),
-      world_(std::make_unique<World>(config_, logic_)) {}
+      acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
+      world_(std::make_unique<World>(config_, logic_)) {
+    for (int i = 1; i < config_.ioThreads; ++i) {
+        pool_.push_back(std::make_unique<asio::io_context>(1));
+    }
+}
 
 Server::~Server() {
     Stop();
@@ -66,13 +103,31 @@ realtime::Expected<std::uint16_t, std::string> Server::Start() {
                                         std::to_string(config_.port) + ": " + error.message());
     }
     port_ = acceptor_.local_endpoint().port();
+    FitConnectionsToFileLimit();
     running_ = true;
     io_.restart();
     asio::post(logic_, [this] { Accept(); });
-    for (int i = 0; i < config_.ioThreads; ++i) {
-        threads_.emplace_back([this] { io_.run(); });
+    threads_.emplace_back([this] { io_.run(); });
+    for (auto& context : pool_) {
+        context->restart();
+        threads_.emplace_back([context = context.get()] {
+            auto work = asio::make_work_guard(*context);
+            context->run();
+        });
     }
     return port_;
+}
+
+// A server that accepted more connections than it may open files would fail every accept
+// after, so the cap stays below the limit, with room for the files the server opens itself.
+void Server::FitConnectionsToFileLimit() {
+    const std::size_t files = RaiseFileLimit();
+    const std::size_t room = files - std::min(kReservedFiles, files / 4);
+    connectionLimit_ = std::min(config_.maxConnections, room);
+    if (connectionLimit_ < config_.maxConnections) {
+        Log("at most " + std::to_string(connectionLimit_) + " connections: the process may open " +
+            std::to_string(files) + " files");
+    }
 }
 
 std::optional<std::string> Server::PrepareTls() {
@@ -113,12 +168,46 @@ std::optional<std::string> Server::PrepareTls() {
     return std::nullopt;
 }
 
+// With one io thread connections share the logic's context; else they take turns over the
+// pool. Either way each connection's context is run by one thread, which is what its
+// handlers rely on.
+asio::any_io_executor Server::NextConnectionExecutor() {
+    if (pool_.empty()) {
+        return io_.get_executor();
+    }
+    return pool_[nextPool_++ % pool_.size()]->get_executor();
+}
+
 void Server::Accept() {
     acceptor_.async_accept(
-        asio::make_strand(io_),
+        NextConnectionExecutor(),
         asio::bind_executor(logic_, [this](std::error_code error, asio::ip::tcp::socket socket) {
             OnAccepted(error, std::move(socket));
         }));
+}
+
+// An accept that failed (no file descriptor left, most often) fails again if tried at once:
+// the next try waits, longer each time, and the log says so once in a while, not each time.
+void Server::RetryAcceptLater(const std::error_code& error) {
+    ++failedAccepts_;
+    ++unreportedFailures_;
+    acceptDelay_ = std::clamp(acceptDelay_ * 2, kFirstAcceptDelay, kLongestAcceptDelay);
+    const auto now = Clock::now();
+    if (!lastFailureReport_ || now - *lastFailureReport_ >= kAcceptReportInterval) {
+        Log("accept failed" +
+            (unreportedFailures_ > 1
+                 ? " " + std::to_string(unreportedFailures_) + " times since the last report"
+                 : std::string()) +
+            ": " + error.message() + "; trying again in " + realtime::Millis(acceptDelay_));
+        lastFailureReport_ = now;
+        unreportedFailures_ = 0;
+    }
+    acceptRetry_.expires_after(acceptDelay_);
+    acceptRetry_.async_wait([this](std::error_code waitError) {
+        if (!waitError && !stopping_ && acceptor_.is_open()) {
+            Accept();
+        }
+    });
 }
 
 void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
@@ -126,14 +215,14 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
         return;
     }
     if (error) {
-        Log("accept failed: " + error.message());
-        Accept();
+        RetryAcceptLater(error);
         return;
     }
+    acceptDelay_ = std::chrono::milliseconds(0);
     std::error_code endpointError;
     const auto remote = socket.remote_endpoint(endpointError);
     const std::string address = endpointError ? "unknown" : remote.address().to_string();
-    if (connections_ >= config_.maxConnections) {
+    if (connections_ >= connectionLimit_) {
         Log("refusing a connection from " + address + ": " + std::to_string(connections_) +
             " connections are open, the most allowed");
         socket.close(endpointError);
@@ -149,7 +238,6 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
     }
     ++connections_;
     ++perAddress_[address];
-    // The connection runs where its socket's handlers do: the strand it was accepted on.
     auto executor = socket.get_executor();
     Connection::Callbacks callbacks{
         [this](const std::shared_ptr<Connection>& connection, realtime::DataObject message) {
@@ -206,6 +294,7 @@ void Server::Stop() {
         stopping_ = true;
         std::error_code ignored;
         acceptor_.close(ignored);
+        acceptRetry_.cancel();
         if (connections_ == 0) {
             closed.set_value();
             return;
@@ -216,6 +305,9 @@ void Server::Stop() {
     // Connections that do not take their last message in time are cut by the stop below.
     closedFuture.wait_for(std::chrono::seconds(2));
     io_.stop();
+    for (auto& context : pool_) {
+        context->stop();
+    }
     for (auto& thread : threads_) {
         thread.join();
     }

@@ -4,6 +4,8 @@
 #include "server/core/ServerConfig.h"
 
 #include <asio.hpp>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +27,10 @@ class World;
 // The reference server: accepts connections, runs the protocol, and runs all game logic (the
 // World and its extensions) on one strand. Embeddable: start it on port 0 and read port().
 // Start, Stop, Run and the destructor are called from outside the server's threads.
+//
+// Threads: with one io thread, everything runs on it. With n > 1, the logic and the accepting
+// keep one thread and the connections are dealt out over n - 1 more, each thread with its own
+// io_context, so that a connection's handlers never contend with another thread's for a queue.
 class Server {
 public:
     explicit Server(ServerConfig config);
@@ -42,6 +48,12 @@ public:
     // The bound port (the chosen one when the configuration said 0).
     std::uint16_t port() const { return port_; }
     const ServerConfig& config() const { return config_; }
+    // The most connections open at once: the configured cap, lowered at Start to fit the
+    // process's file limit (whose soft value Start raises to the hard one).
+    std::size_t connectionLimit() const { return connectionLimit_; }
+    // Accepts that failed since the server was made (out of file descriptors, for one); after
+    // each the next try waits a little longer.
+    std::uint64_t failedAccepts() const { return failedAccepts_; }
 
     // Runs `task` on the logic strand and waits for it; before Start, runs it at once. This is
     // how extensions are registered and how tests script the server.
@@ -50,14 +62,29 @@ public:
 private:
     void Accept();
     void OnAccepted(std::error_code error, asio::ip::tcp::socket socket);
+    void RetryAcceptLater(const std::error_code& error);
+    void FitConnectionsToFileLimit();
+    asio::any_io_executor NextConnectionExecutor();
     void OnClosed(const std::shared_ptr<Connection>& connection);
     void Log(const std::string& line) const;
     std::optional<std::string> PrepareTls();
 
+    using Clock = std::chrono::steady_clock;
+
     ServerConfig config_;
-    asio::io_context io_;
+    // The connections' contexts when there are several io threads. Declared before io_ so that
+    // they outlive the handlers io_ destroys, which may hold connections living on them.
+    std::vector<std::unique_ptr<asio::io_context>> pool_;
+    std::size_t nextPool_ = 0;
+    asio::io_context io_{1};
     asio::strand<asio::io_context::executor_type> logic_;
     asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer acceptRetry_;
+    std::chrono::milliseconds acceptDelay_{0};
+    std::atomic<std::uint64_t> failedAccepts_{0};
+    std::uint64_t unreportedFailures_ = 0;
+    std::optional<Clock::time_point> lastFailureReport_;
+    std::size_t connectionLimit_;
     std::unique_ptr<World> world_;
     // Set when connections speak TLS.
     std::shared_ptr<asio::ssl::context> tls_;

@@ -38,6 +38,16 @@ public:
         });
     }
 
+    // Lines containing `text` so far.
+    std::size_t Count(std::string_view text) const {
+        std::lock_guard lock(mutex_);
+        std::size_t count = 0;
+        for (const auto& line : lines_) {
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
