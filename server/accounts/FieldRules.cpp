@@ -124,6 +124,9 @@ std::optional<std::string> FieldRules::Email(std::string_view email) {
 
 std::optional<std::string> FieldRules::Phone(std::string_view phone) {
     const std::string invalid = "Invalid phone number";
+    if (phone.size() > kPhoneMax) {
+        return "Phone number must have at most " + std::to_string(kPhoneMax) + " characters";
+    }
     std::size_t digits = 0;
     for (std::size_t i = 0; i < phone.size(); ++i) {
         const char c = phone[i];

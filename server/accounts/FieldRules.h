@@ -19,6 +19,8 @@ public:
     static constexpr std::size_t kEmailMax = 254;
     static constexpr std::size_t kPhoneDigitsMin = 6;
     static constexpr std::size_t kPhoneDigitsMax = 15;
+    // A "+", 15 digits and a space or dash between each two.
+    static constexpr std::size_t kPhoneMax = 30;
     static constexpr std::size_t kImageMax = 512;
     static constexpr std::size_t kDeviceFieldMax = 128;
     static constexpr std::size_t kReferralMax = 16;

@@ -8,8 +8,9 @@ struct FieldLimits {
     static constexpr int kUserName = 20;
     static constexpr int kPassword = 128;
     static constexpr int kEmail = 254;
-    /// A leading "+" and the 15 digits of the longest international number.
-    static constexpr int kPhone = 16;
+    /// A leading "+" and the 15 digits of the longest international number, written with a
+    /// space or dash between any two.
+    static constexpr int kPhone = 30;
     static constexpr int kReferral = 16;
 };
 

@@ -137,7 +137,7 @@ TEST_F(LoginFormsTest, TheLimitsAreTheServersRules) {
     EXPECT_EQ(Limits::kUserName, int(server::FieldRules::kUserNameMax));
     EXPECT_EQ(Limits::kPassword, int(server::FieldRules::kPasswordMax));
     EXPECT_EQ(Limits::kEmail, int(server::FieldRules::kEmailMax));
-    EXPECT_EQ(Limits::kPhone, int(server::FieldRules::kPhoneDigitsMax) + 1);
+    EXPECT_EQ(Limits::kPhone, int(server::FieldRules::kPhoneMax));
     EXPECT_EQ(Limits::kReferral, int(server::FieldRules::kReferralMax));
 }
 
