@@ -326,7 +326,8 @@ std::optional<World::Refusal> World::PlayerToSpectator(const std::shared_ptr<Use
 
 std::optional<std::string> World::SetUserVariables(const std::shared_ptr<User>& user,
                                                    const DataObject& variables) {
-    auto result = ApplyUserVariables(user->variables(), variables);
+    auto result = ApplyUserVariables(user->variables(), variables,
+                                     user->authenticated() ? NameProof::Proved : NameProof::None);
     if (!result) {
         return result.error();
     }

@@ -1,4 +1,4 @@
-#include "server/core/TestHarness.h"
+#include "server/core/UserVariablesFixture.h"
 
 #include <string>
 
@@ -8,31 +8,7 @@ using realtime::DataObject;
 
 namespace {
 
-class RoomAndVariableLimits : public ServerFixture {
-protected:
-    std::unique_ptr<Probe> LoggedIn(const std::string& name) {
-        auto probe = std::make_unique<Probe>();
-        EXPECT_TRUE(probe->Connect(port) && probe->Login("cardroomZone", name));
-        return probe;
-    }
-
-    // Sets the variables and says whether the server took them (the user hears his own
-    // update) or refused them (the refusal's text).
-    static std::optional<std::string> Refusal(Probe& probe, const DataObject& variables) {
-        probe.client.SetUserVariables(variables);
-        const auto deadline = std::chrono::steady_clock::now() + kWait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (auto error = probe.Next(ClientEventType::Error, 10ms)) {
-                return error->message;
-            }
-            if (auto update = probe.Next(ClientEventType::UserVariablesUpdate, 10ms);
-                update && update->user == probe.client.mySelf()) {
-                return std::nullopt;
-            }
-        }
-        return "no answer";
-    }
-};
+class RoomAndVariableLimits : public UserVariablesFixture {};
 
 // A value whose deepest container is `levels` below the variable itself.
 DataObject Nested(int levels) {
@@ -69,7 +45,7 @@ TEST_F(RoomAndVariableLimits, VariableDepthIsBoundedByTheDeepestMessageThatCarri
 }
 
 TEST_F(RoomAndVariableLimits, TheCountThatMattersIsTheResult) {
-    auto alice = LoggedIn("alice");
+    auto alice = SignedIn("alice");
     DataObject hundred;
     for (int i = 0; i < 100; ++i) {
         hundred.PutInt("v" + std::to_string(i), i);
@@ -87,9 +63,11 @@ TEST_F(RoomAndVariableLimits, TheCountThatMattersIsTheResult) {
 }
 
 TEST_F(RoomAndVariableLimits, VariablesAreBoundedInBytes) {
-    auto alice = LoggedIn("alice");
+    auto alice = SignedIn("alice");
     DataObject large;
-    large.PutUtfString("bio", std::string(8100, 'x'));
+    for (int part = 0; part < 9; ++part) {
+        large.PutUtfString("bio" + std::to_string(part), std::string(900, 'x'));
+    }
     EXPECT_EQ(Refusal(*alice, large), std::nullopt);
     DataObject tooLarge;
     tooLarge.PutUtfString("more", std::string(200, 'y'));
@@ -107,12 +85,13 @@ TEST_F(RoomAndVariableLimits, JoinWhoseAnswerExceedsTheFrameLimitIsRefused) {
     server->Stop();
     StartServer([](server::ServerConfig& config) { config.maxFrameBytes = 4096; });
     // Two users fit in one answer; the third, who also has variables, makes it too large.
-    auto alice = LoggedIn("alice");
-    auto bob = LoggedIn("bob");
-    auto carol = LoggedIn("carol");
+    auto alice = SignedIn("alice");
+    auto bob = SignedIn("bob");
+    auto carol = SignedIn("carol");
     for (auto* probe : {alice.get(), bob.get(), carol.get()}) {
         DataObject variables;
-        variables.PutUtfString("bio", std::string(1800, 'x'));
+        variables.PutUtfString("bio", std::string(900, 'x'));
+        variables.PutUtfString("bio2", std::string(900, 'x'));
         ASSERT_EQ(Refusal(*probe, variables), std::nullopt);
     }
     ASSERT_TRUE(alice->Join("Lobby"));
