@@ -246,7 +246,8 @@ void ClientRequests::RouteToExtension(const std::shared_ptr<User>& user,
     const auto* found = world_.extensions().Find(
         user->zone(), request.room ? &request.room->group() : nullptr, request.command);
     if (!found) {
-        world_.Log("no extension handles \"" + request.command + "\" in zone " + user->zone());
+        world_.Log("connection " + std::to_string(connection->id()) + ": no extension handles \"" +
+                   request.command + "\" in zone " + user->zone());
         world_.SendRefusal(
             connection, Type::Error,
             {ErrorCode::NoExtension, "No extension handles command \"" + request.command + "\""},
@@ -258,7 +259,8 @@ void ClientRequests::RouteToExtension(const std::shared_ptr<User>& user,
     try {
         handler(world_, request);
     } catch (const std::exception& error) {
-        world_.Log("extension command \"" + request.command + "\" failed: " + error.what());
+        world_.Log("connection " + std::to_string(connection->id()) + ": extension command \"" +
+                   request.command + "\" failed: " + error.what());
         world_.SendRefusal(connection, Type::Error,
                            {ErrorCode::ExtensionFailed,
                             "Command \"" + request.command + "\" failed: " + error.what()},

@@ -4,13 +4,13 @@
 #include "realtime/Codec.h"
 #include "realtime/DataArray.h"
 #include "server/core/Extension.h"
+#include "server/core/LogText.h"
 #include "server/core/Room.h"
 #include "server/core/User.h"
 #include "server/core/UserVariables.h"
 #include "server/core/Zone.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 namespace server {
@@ -71,7 +71,7 @@ DataObject ExtensionMessage(const std::string& command, const DataObject& params
 // ---- set-up and helpers ----
 
 World::World(const ServerConfig& config, asio::any_io_executor logicStrand)
-    : config_(config), timers_(std::move(logicStrand)) {
+    : config_(config), log_(EscapingLogSink(config.log)), timers_(std::move(logicStrand)) {
     for (const auto& zoneConfig : config.zones) {
         zones_.emplace(zoneConfig.name, std::make_unique<Zone>(zoneConfig.name));
         for (const auto& room : zoneConfig.rooms) {
@@ -84,11 +84,23 @@ World::World(const ServerConfig& config, asio::any_io_executor logicStrand)
 
 World::~World() = default;
 
-void World::Log(const std::string& line) const {
-    if (config_.log) {
-        config_.log(line);
-    } else {
-        std::cerr << line << std::endl;
+void World::Log(const std::string& line) {
+    if (handling_) {
+        auto it = sessions_.find(*handling_);
+        if (it != sessions_.end()) {
+            if (!it->second.logBudget.Take(LogBudget::Clock::now())) {
+                return;
+            }
+            ReportDroppedLines(it->first, it->second);
+        }
+    }
+    log_(line);
+}
+
+void World::ReportDroppedLines(std::uint64_t connectionId, Session& session) {
+    if (const std::size_t dropped = session.logBudget.TakeDropped()) {
+        log_("connection " + std::to_string(connectionId) + ": " + std::to_string(dropped) +
+             (dropped == 1 ? " log line" : " log lines") + " dropped");
     }
 }
 
@@ -105,7 +117,7 @@ std::vector<std::string> World::ZoneNames() const {
     return names;
 }
 
-Connection::Frame World::Encode(const DataObject& message) const {
+Connection::Frame World::Encode(const DataObject& message) {
     auto frame = Connection::MakeFrame(message, config_.maxFrameBytes);
     if (!frame) {
         Log("message not sent: larger than the frame limit of " +
@@ -591,7 +603,12 @@ std::optional<std::string> World::TakeScriptedJoinError() {
 // ---- connections ----
 
 void World::OnConnected(const std::shared_ptr<Connection>& connection) {
-    sessions_[connection->id()] = Session{connection, nullptr, {}};
+    sessions_.insert_or_assign(
+        connection->id(),
+        Session{connection,
+                nullptr,
+                {},
+                LogBudget(kLogLinesPerConnection, kLogBudgetPeriod, LogBudget::Clock::now())});
 }
 
 void World::OnClosed(const std::shared_ptr<Connection>& connection) {
@@ -602,6 +619,7 @@ void World::OnClosed(const std::shared_ptr<Connection>& connection) {
     if (it->second.user) {
         EndLogin(it->second, "", LoginEnd::Disconnected);
     }
+    ReportDroppedLines(it->first, it->second);
     sessions_.erase(connection->id());
 }
 
@@ -617,10 +635,11 @@ void World::OnMessage(const std::shared_ptr<Connection>& connection, const DataO
         return;
     }
     const auto user = it->second.user;
-    if (interceptor_ && interceptor_(*this, connection, user, message)) {
-        return;
+    handling_ = connection->id();
+    if (!interceptor_ || !interceptor_(*this, connection, user, message)) {
+        requests_.Handle(connection, user, message);
     }
-    requests_.Handle(connection, user, message);
+    handling_.reset();
 }
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include "server/core/ClientRequests.h"
 #include "server/core/Connection.h"
 #include "server/core/ExtensionRegistry.h"
+#include "server/core/LogBudget.h"
 #include "server/core/ServerConfig.h"
 #include "server/core/TimerService.h"
 
@@ -51,7 +52,12 @@ public:
     ExtensionRegistry& extensions() { return extensions_; }
     TimerService& timers() { return timers_; }
     const ServerConfig& config() const { return config_; }
-    void Log(const std::string& line) const;
+    // Writes a line, escaped (LogText.h). While a client's message is handled, the line counts
+    // against that connection's budget (kLogLinesPerConnection per kLogBudgetPeriod), so a
+    // flood of bad requests writes a few lines and then how many it dropped.
+    void Log(const std::string& line);
+    static constexpr std::size_t kLogLinesPerConnection = 20;
+    static constexpr std::chrono::seconds kLogBudgetPeriod{10};
 
     // ---- rooms and users ----
     realtime::Expected<std::shared_ptr<Room>, std::string> CreateRoom(const std::string& zone,
@@ -144,6 +150,7 @@ private:
         std::shared_ptr<User> user;
         // The name this connection has proved, folded; empty when none.
         std::string provenName;
+        LogBudget logBudget;
     };
     enum class LoginEnd { LoggedOut, Disconnected };
 
@@ -154,10 +161,15 @@ private:
                 const std::function<void(Extension&)>& call);
     void SendFrame(const std::shared_ptr<User>& to, const Connection::Frame& frame);
     void SendToRoom(const Room& room, const Connection::Frame& frame);
-    Connection::Frame Encode(const realtime::DataObject& message) const;
+    Connection::Frame Encode(const realtime::DataObject& message);
+    // Says how many of the session's lines its budget dropped, if any.
+    void ReportDroppedLines(std::uint64_t connectionId, Session& session);
     Zone* FindZone(const std::string& name) const;
 
     const ServerConfig& config_;
+    LogSink log_;
+    // The connection whose message is being handled: the one its log lines are charged to.
+    std::optional<std::uint64_t> handling_;
     ExtensionRegistry extensions_;
     TimerService timers_;
     ClientRequests requests_{*this};
