@@ -1,7 +1,5 @@
 #include "server/core/Connection.h"
 
-#include <iostream>
-
 namespace server {
 namespace {
 
@@ -50,13 +48,7 @@ void Connection::Start() {
 }
 
 void Connection::Log(const std::string& line) const {
-    const std::string text =
-        "connection " + std::to_string(id_) + " from " + address_ + ": " + line;
-    if (config_.log) {
-        config_.log(text);
-    } else {
-        std::cerr << text << std::endl;
-    }
+    config_.log("connection " + std::to_string(id_) + " from " + address_ + ": " + line);
 }
 
 void Connection::MessageHandled() {

@@ -4,12 +4,12 @@
 #include "realtime/TcpStream.h"
 #include "realtime/TlsStream.h"
 #include "server/core/Connection.h"
+#include "server/core/LogText.h"
 #include "server/core/SelfSignedCertificate.h"
 #include "server/core/World.h"
 
 #include <algorithm>
 #include <future>
-#include <iostream>
 #include <limits>
 #include <sys/resource.h>
 
@@ -41,11 +41,17 @@ std::size_t RaiseFileLimit() {
                                            : static_cast<std::size_t>(limit.rlim_cur);
 }
 
+// Every line of the server, its world and its connections passes this one escaping sink.
+ServerConfig WithEscapingLog(ServerConfig config) {
+    config.log = EscapingLogSink(std::move(config.log));
+    return config;
+}
+
 } // namespace
 
 Server::Server(ServerConfig config)
-    : config_(std::move(config)), logic_(asio::make_strand(io_)), acceptor_(logic_),
-      acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
+    : config_(WithEscapingLog(std::move(config))), logic_(asio::make_strand(io_)),
+      acceptor_(logic_), acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
       world_(std::make_unique<World>(config_, logic_)) {
     for (int i = 1; i < config_.ioThreads; ++i) {
         pool_.push_back(std::make_unique<asio::io_context>(1));
@@ -59,11 +65,7 @@ Server::~Server() {
 }
 
 void Server::Log(const std::string& line) const {
-    if (config_.log) {
-        config_.log(line);
-    } else {
-        std::cerr << line << std::endl;
-    }
+    config_.log(line);
 }
 
 realtime::Expected<std::uint16_t, std::string> Server::Start() {

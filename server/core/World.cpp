@@ -4,7 +4,6 @@
 #include "realtime/Codec.h"
 #include "realtime/DataArray.h"
 #include "server/core/Extension.h"
-#include "server/core/LogText.h"
 #include "server/core/Room.h"
 #include "server/core/User.h"
 #include "server/core/UserVariables.h"
@@ -71,7 +70,7 @@ DataObject ExtensionMessage(const std::string& command, const DataObject& params
 // ---- set-up and helpers ----
 
 World::World(const ServerConfig& config, asio::any_io_executor logicStrand)
-    : config_(config), log_(EscapingLogSink(config.log)), timers_(std::move(logicStrand)) {
+    : config_(config), timers_(std::move(logicStrand)) {
     for (const auto& zoneConfig : config.zones) {
         zones_.emplace(zoneConfig.name, std::make_unique<Zone>(zoneConfig.name));
         for (const auto& room : zoneConfig.rooms) {
@@ -94,13 +93,13 @@ void World::Log(const std::string& line) {
             ReportDroppedLines(it->first, it->second);
         }
     }
-    log_(line);
+    config_.log(line);
 }
 
 void World::ReportDroppedLines(std::uint64_t connectionId, Session& session) {
     if (const std::size_t dropped = session.logBudget.TakeDropped()) {
-        log_("connection " + std::to_string(connectionId) + ": " + std::to_string(dropped) +
-             (dropped == 1 ? " log line" : " log lines") + " dropped");
+        config_.log("connection " + std::to_string(connectionId) + ": " + std::to_string(dropped) +
+                    (dropped == 1 ? " log line" : " log lines") + " dropped");
     }
 }
 

@@ -52,9 +52,10 @@ public:
     ExtensionRegistry& extensions() { return extensions_; }
     TimerService& timers() { return timers_; }
     const ServerConfig& config() const { return config_; }
-    // Writes a line, escaped (LogText.h). While a client's message is handled, the line counts
-    // against that connection's budget (kLogLinesPerConnection per kLogBudgetPeriod), so a
-    // flood of bad requests writes a few lines and then how many it dropped.
+    // Writes a line, escaped (LogText.h: the server's sink escapes every line). While a client's
+    // message is handled, the line counts against that connection's budget (kLogLinesPerConnection
+    // per kLogBudgetPeriod), so a flood of bad requests writes a few lines and then how many it
+    // dropped.
     void Log(const std::string& line);
     static constexpr std::size_t kLogLinesPerConnection = 20;
     static constexpr std::chrono::seconds kLogBudgetPeriod{10};
@@ -166,8 +167,8 @@ private:
     void ReportDroppedLines(std::uint64_t connectionId, Session& session);
     Zone* FindZone(const std::string& name) const;
 
+    // Its log sink escapes every line (the server makes it so).
     const ServerConfig& config_;
-    LogSink log_;
     // The connection whose message is being handled: the one its log lines are charged to.
     std::optional<std::uint64_t> handling_;
     ExtensionRegistry extensions_;
