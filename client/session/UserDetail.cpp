@@ -59,7 +59,8 @@ UserDetailReadResult UserDetail::FromJson(std::string_view json) {
     Json object;
     try {
         object = Json::parse(json);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse_error: a number beyond a double's range is out_of_range.
         return {std::nullopt, std::string("user record is not valid JSON: ") + e.what()};
     }
     if (!object.is_object())

@@ -3,6 +3,10 @@
 #include "engine/core/ProcessState.h"
 #include "engine/log/Debug.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -63,6 +67,14 @@ void KeepCorruptCopy(const fs::path& file, const std::string& reason) {
         (ec ? "; could not keep a copy: " + ec.message() : "; kept a copy as " + copy.string()));
 }
 
+// A number cut down to an int would be another setting than the one written.
+bool FitsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    const auto n = v.get<std::int64_t>();
+    return n >= INT_MIN && n <= INT_MAX;
+}
+
 void Load(Store& s) {
     if (s.loaded)
         return;
@@ -81,15 +93,15 @@ void Load(Store& s) {
         return;
     }
     for (auto& [key, v] : doc.items()) {
-        if (v.is_number_integer())
+        if (v.is_number_integer() && FitsInt(v))
             s.values[key] = v.get<int>();
-        else if (v.is_number_float())
+        else if (v.is_number_float() && std::abs(v.get<double>()) <= FLT_MAX)
             s.values[key] = v.get<float>();
         else if (v.is_string())
             s.values[key] = v.get<std::string>();
         else
             Debug::LogWarning("Settings file " + file.string() + ": ignored key '" + key +
-                              "' of an unknown kind");
+                              "' of a kind or size the settings cannot hold");
     }
 }
 
@@ -168,8 +180,9 @@ bool PlayerPrefs::Save() {
     if (!s.dirty)
         return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, v] : s.values)
-        std::visit([&](const auto& x) { doc[key] = x; }, v);
+    // Not a structured binding: clang before 16 (the fuzz build) cannot capture one.
+    for (const auto& entry : s.values)
+        std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
     const std::string text = doc.dump(2) + "\n";
 
     const fs::path dir = folder();

@@ -11,6 +11,7 @@
 #include "engine/social/HttpClient.h"
 #include "engine/social/LoopbackRedirect.h"
 #include "engine/social/Pkce.h"
+#include "engine/social/ProviderAnswers.h"
 
 #include <chrono>
 #include <memory>
@@ -103,12 +104,10 @@ void FetchAccountId(AccessToken token) {
                 [token](const HttpAnswer& answer) mutable {
                     if (!answer.error.empty())
                         return Finish(Failed(answer.error));
-                    try {
-                        token.userId =
-                            nlohmann::json::parse(answer.body).at("id").get<std::string>();
-                    } catch (const nlohmann::json::exception&) {
+                    auto id = ReadAccountId(answer.body);
+                    if (!id)
                         return Finish(Failed("The login provider sent no account id"));
-                    }
+                    token.userId = std::move(*id);
                     LoginResult result;
                     result.rawResult =
                         nlohmann::json{{"user_id", token.userId},
@@ -134,19 +133,11 @@ void ExchangeCode(const std::string& code) {
                 [permissions](const HttpAnswer& answer) {
                     if (!answer.error.empty())
                         return Finish(Failed(answer.error));
-                    AccessToken token;
-                    try {
-                        const auto json = nlohmann::json::parse(answer.body);
-                        token.tokenString = json.at("access_token").get<std::string>();
-                        const double expiresIn = json.value("expires_in", 0.0);
-                        token.expirationTime = Clock::Now().AddSeconds(expiresIn);
-                    } catch (const nlohmann::json::exception&) {
+                    auto token = ReadTokenAnswer(answer.body, Clock::Now());
+                    if (!token)
                         return Finish(Failed("The login provider sent no access token"));
-                    }
-                    if (token.tokenString.empty())
-                        return Finish(Failed("The login provider sent no access token"));
-                    token.permissions = permissions;
-                    FetchAccountId(std::move(token));
+                    token->permissions = permissions;
+                    FetchAccountId(std::move(*token));
                 });
 }
 
@@ -158,19 +149,17 @@ void Poll() {
         return;
     if (auto parameters = s.login->redirect.Take()) {
         ShowApp(true);
-        const auto get = [&](const char* name) {
-            auto it = parameters->find(name);
-            return it == parameters->end() ? std::string() : it->second;
-        };
-        if (get("state") != s.login->pkce.state)
+        const RedirectAnswer redirect = ReadRedirect(*parameters, s.login->pkce.state);
+        if (redirect.kind == RedirectAnswer::Kind::Foreign)
             return Finish(Failed("The login redirect does not belong to this login"));
-        if (!get("error").empty() || get("code").empty()) {
+        if (redirect.kind == RedirectAnswer::Kind::Refused) {
             LoginResult result;
             result.cancelled = true;
-            result.rawResult = nlohmann::json{{"cancelled", true}, {"error", get("error")}}.dump();
+            result.rawResult =
+                nlohmann::json{{"cancelled", true}, {"error", redirect.error}}.dump();
             return Finish(std::move(result));
         }
-        return ExchangeCode(get("code"));
+        return ExchangeCode(redirect.code);
     }
     if (std::chrono::steady_clock::now() > s.login->deadline) {
         ShowApp(true);

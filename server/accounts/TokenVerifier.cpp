@@ -23,16 +23,21 @@ TokenVerifier::Result TokenVerifier::Verify(const std::string& accessToken) cons
     if (!response) {
         return {Status::Unreachable, "", "the provider at " + baseUrl_ + ": " + response.error()};
     }
-    if (response->status == 400 || response->status == 401 || response->status == 403) {
+    return ReadAnswer(response->status, response->body);
+}
+
+TokenVerifier::Result TokenVerifier::ReadAnswer(int status, std::string_view body) {
+    using Status = Result::Status;
+    if (status == 400 || status == 401 || status == 403) {
         return {Status::Refused, "",
-                "the provider refused the token (HTTP " + std::to_string(response->status) + ")"};
+                "the provider refused the token (HTTP " + std::to_string(status) + ")"};
     }
-    if (response->status != 200) {
-        return {Status::Unreachable, "",
-                "the provider answered HTTP " + std::to_string(response->status)};
+    if (status != 200) {
+        return {Status::Unreachable, "", "the provider answered HTTP " + std::to_string(status)};
     }
-    const auto profile = nlohmann::json::parse(response->body, nullptr, false);
-    if (!profile.is_object() || !profile.contains("id") || !profile["id"].is_string()) {
+    const auto profile = nlohmann::json::parse(body, nullptr, false);
+    if (!profile.is_object() || !profile.contains("id") || !profile["id"].is_string() ||
+        profile["id"].get_ref<const std::string&>().empty()) {
         return {Status::Unreachable, "", "the provider's profile has no \"id\" text"};
     }
     return {Status::Verified, profile["id"].get<std::string>(), ""};

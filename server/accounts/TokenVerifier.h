@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace server {
 
@@ -23,6 +24,8 @@ public:
     TokenVerifier(std::string baseUrl, std::chrono::milliseconds timeout);
 
     Result Verify(const std::string& accessToken) const;
+    // Reads the provider's answer to the profile request: its HTTP status and body.
+    static Result ReadAnswer(int status, std::string_view body);
     const std::string& baseUrl() const { return baseUrl_; }
 
 private:

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <utility>
 
 namespace server {
 namespace {
@@ -22,16 +25,49 @@ void CheckKeys(const json& object, std::initializer_list<std::string_view> known
     }
 }
 
-template <class T> void Read(const json& object, const char* name, T& out) {
-    if (object.contains(name)) {
-        out = object.at(name).get<T>();
+// A number cut down to fit would configure something else than what was written.
+template <class T> bool FitsIn(const json& value) {
+    using Limits = std::numeric_limits<T>;
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
     }
+    const auto number = value.get<std::int64_t>();
+    return std::cmp_greater_equal(number, Limits::min()) &&
+           std::cmp_less_equal(number, Limits::max());
+}
+
+template <class T> void Read(const json& object, const char* name, T& out) {
+    if (!object.contains(name)) {
+        return;
+    }
+    const json& value = object.at(name);
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // The JSON library would read true as 1.
+        if (!value.is_number()) {
+            throw std::runtime_error(std::string(name) + ": type must be number, but is " +
+                                     value.type_name());
+        }
+        if (!value.is_number_integer() || !FitsIn<T>(value)) {
+            throw std::runtime_error(std::string(name) + " must be a whole number from " +
+                                     std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                     std::to_string(std::numeric_limits<T>::max()));
+        }
+    }
+    out = value.get<T>();
+}
+
+// A section or list of another kind would be read as something else, or as nothing.
+const json& List(const json& value, const std::string& what) {
+    if (!value.is_array()) {
+        throw std::runtime_error(what + " must be a list");
+    }
+    return value;
 }
 
 void ReadMillis(const json& object, const char* name, std::chrono::milliseconds& out) {
-    if (object.contains(name)) {
-        out = std::chrono::milliseconds(object.at(name).get<std::int64_t>());
-    }
+    std::int64_t millis = out.count();
+    Read(object, name, millis);
+    out = std::chrono::milliseconds(millis);
 }
 
 RoomSettings ReadRoom(const json& object) {
@@ -80,6 +116,9 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
     }
     try {
         const json root = json::parse(in);
+        if (!root.is_object()) {
+            throw std::runtime_error("the configuration must be a JSON object");
+        }
         CheckKeys(root,
                   {"host", "port", "dataDir", "maxFrameBytes", "silenceTimeoutMs",
                    "handshakeTimeoutMs", "maxSendQueueBytes", "maxConnections",
@@ -116,11 +155,11 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
         }
         if (root.contains("zones")) {
             base.zones.clear();
-            for (const auto& zone : root.at("zones")) {
+            for (const auto& zone : List(root.at("zones"), "zones")) {
                 CheckKeys(zone, {"name", "rooms"}, "a zone");
                 ZoneConfig config{zone.at("name").get<std::string>(), {}};
                 if (zone.contains("rooms")) {
-                    for (const auto& room : zone.at("rooms")) {
+                    for (const auto& room : List(zone.at("rooms"), "rooms")) {
                         config.rooms.push_back(ReadRoom(room));
                     }
                 }

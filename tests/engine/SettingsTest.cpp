@@ -88,6 +88,19 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(PlayerPrefs::GetInt("remeber", 5), 0);
 }
 
+TEST_F(SettingsTest, NumbersTheStoreCannotHoldAreLeftOutNotChanged) {
+    std::filesystem::create_directories(PlayerPrefs::folder());
+    std::ofstream(file()) << R"({"big": 2167487294, "low": -2147483649, "huge": 1e300,
+                                 "most": 2147483647, "volume": 0.5})";
+    for (const char* key : {"big", "low", "huge"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(PlayerPrefs::HasKey(key));
+        EXPECT_TRUE(Logged(std::string("ignored key '") + key + "'"));
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("most"), 2147483647);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+}
+
 TEST_F(SettingsTest, UnwritableFolderReportsFailure) {
     const std::filesystem::path blocker = tempDir() / "blocker";
     std::ofstream(blocker) << "a file where the folder should be";

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UserDetailBadTextTest,
     testing::Values(BadText{"Empty", "", "not valid JSON"},
                     BadText{"Truncated", R"({"username":"a)", "not valid JSON"},
+                    BadText{"NumberBeyondDouble", R"({"amount":1e999})", "not valid JSON"},
                     BadText{"NotAnObject", "[1,2]", "should be a JSON object"},
                     BadText{"StringForInt", R"({"amount":"100"})", "\"amount\" should be a whole"},
                     BadText{"FractionForInt", R"({"amount":1.5})", "\"amount\" should be a whole"},

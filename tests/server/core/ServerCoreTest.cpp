@@ -114,6 +114,16 @@ TEST_F(ServerCore, ConfigurationFileOverridesDefaultsAndRefusesUnknownKeys) {
         {R"({"prot": 1})", "unknown key \"prot\" in the configuration"},
         {R"({"port": "x"})", "type must be number"},
         {R"({"port": )", "parse error"},
+        // Nothing cut down to fit, nothing of another kind read as something else.
+        {R"({"port": 75469})", "port must be a whole number from 0 to 65535"},
+        {R"({"ioThreads": 2.5})", "ioThreads must be a whole number"},
+        {R"({"zones": [{"name": "Z", "rooms": [{"name": "R", "maxSpectators": 1.0}]}]})",
+         "maxSpectators must be a whole number"},
+        {R"({"silenceTimeoutMs": 1e300})", "silenceTimeoutMs must be a whole number"},
+        {R"({"maxConnections": true})", "maxConnections: type must be number"},
+        {"null", "the configuration must be a JSON object"},
+        {R"({"zones": {"Z": {"name": "Z"}}})", "zones must be a list"},
+        {R"({"zones": [{"name": "Z", "rooms": null}]})", "rooms must be a list"},
     };
     for (const auto& [text, expected] : bad) {
         SCOPED_TRACE(text);
