@@ -15,6 +15,8 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
         engine::Debug::Log("server: " + std::string(line));
     };
     options.httpPort = 0;
+    // Only this machine reaches it, and the player signs in socially without a real provider.
+    options.signIn->devProvider = true;
     auto started = server::ReferenceServer::Start(std::move(options));
     if (!started) {
         error = started.error();

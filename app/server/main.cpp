@@ -45,11 +45,15 @@ int main(int argc, char** argv) {
     app.add_option("--social-provider-url", signIn.accounts.providerUrl,
                    "Social provider that checks access tokens (default: the development "
                    "provider on the HTTP port)");
-    bool noDevProvider = false;
-    app.add_flag("--no-dev-provider", noDevProvider,
-                 "Do not serve the development social provider on the HTTP port");
+    auto* devSocial =
+        app.add_flag("--dev-social", signIn.devProvider,
+                     "Serve the development social provider (anyone signs in as anyone) on the "
+                     "HTTP port; for development only");
+    bool devSocialOnNetwork = false;
+    app.add_flag("--allow-dev-social-on-network", devSocialOnNetwork,
+                 "Allow --dev-social on a --host other machines reach")
+        ->needs(devSocial);
     CLI11_PARSE(app, argc, argv);
-    signIn.devProvider = !noDevProvider;
 
     server::ServerConfig config;
     config.dataDir = server::DefaultDataDir();
@@ -93,8 +97,15 @@ int main(int argc, char** argv) {
 
     server::ReferenceServerOptions options;
     options.game = std::move(config);
-    options.httpPort = httpPort ? *httpPort : (options.game.port == 0 ? 0 : 9934);
+    options.httpPort = httpPort                 ? *httpPort
+                       : options.game.port == 0 ? 0
+                                                : server::ReferenceServerOptions::kDefaultHttpPort;
     options.signIn = std::move(signIn);
+    options.allowDevProviderOnNetwork = devSocialOnNetwork;
+    if (const std::string refusal = options.Refusal(); !refusal.empty()) {
+        std::cerr << "marigolds-server: " << refusal << "." << std::endl;
+        return 2;
+    }
     auto assembled = server::ReferenceServer::Start(std::move(options));
     if (!assembled) {
         std::cerr << "marigolds-server: " << assembled.error() << std::endl;
@@ -103,8 +114,10 @@ int main(int argc, char** argv) {
     server::ReferenceServer& reference = *assembled.value();
     // Printed only now that every command answers: clients wait for this line.
     std::cout << "listening on " << reference.host() << ":" << reference.port() << std::endl;
-    std::cout << "http on " << reference.http().host() << ":" << reference.http().port()
-              << std::endl;
+    if (reference.http().running()) {
+        std::cout << (reference.http().https() ? "https" : "http") << " on "
+                  << reference.http().host() << ":" << reference.http().port() << std::endl;
+    }
 
     int received = 0;
     sigwait(&stopSignals, &received);

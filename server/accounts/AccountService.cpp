@@ -197,7 +197,7 @@ AccountService::AccountService(Server& server, AccountSettings settings,
                                std::unique_ptr<AccountStore> store)
     : server_(server), settings_(std::move(settings)), store_(std::move(store)),
       hasher_(settings_.passwordStrength),
-      verifier_(settings_.providerUrl, settings_.providerTimeout),
+      verifier_(settings_.providerUrl, settings_.providerTimeout, settings_.providerCaFile),
       limiter_(settings_.rateLimits, settings_.clock),
       signUpLimiter_(settings_.signUpLimits, settings_.clock), work_(settings_.workPerAddress),
       workers_(static_cast<std::size_t>(std::max(1, settings_.workerThreads))) {}

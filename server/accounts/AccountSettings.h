@@ -36,6 +36,9 @@ struct AccountSettings {
     // Base address of the social provider that checks access tokens; empty: social sign-in is
     // refused.
     std::string providerUrl;
+    // PEM file of the authority an https provider's certificate must chain to; empty: the
+    // system's store.
+    std::filesystem::path providerCaFile;
     std::chrono::milliseconds providerTimeout{5000};
     // Threads for password hashing and token checks, which never run on the logic strand.
     int workerThreads = 2;

@@ -36,8 +36,9 @@ bool IsHeaderValue(std::string_view value) {
                        [&](unsigned char c) { return IsVisible(c) || blank(c); });
 }
 
-ProviderClient::ProviderClient(std::string baseUrl, std::chrono::milliseconds timeout)
-    : baseUrl_(std::move(baseUrl)), timeout_(timeout) {}
+ProviderClient::ProviderClient(std::string baseUrl, std::chrono::milliseconds timeout,
+                               std::filesystem::path caFile)
+    : baseUrl_(std::move(baseUrl)), timeout_(timeout), caFile_(std::move(caFile)) {}
 
 realtime::Expected<ProviderClient::Response, std::string>
 ProviderClient::Get(const std::string& path, const Headers& headers) const {
@@ -56,6 +57,9 @@ ProviderClient::Get(const std::string& path, const Headers& headers) const {
     httplib::Client client(baseUrl_);
     if (!client.is_valid()) {
         return realtime::MakeUnexpected("the address " + baseUrl_ + " is not usable");
+    }
+    if (!caFile_.empty()) {
+        client.set_ca_cert_path(caFile_.string());
     }
     client.set_connection_timeout(timeout_);
     client.set_read_timeout(timeout_);

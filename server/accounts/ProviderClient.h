@@ -3,6 +3,7 @@
 #include "realtime/Expected.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,8 +23,10 @@ public:
     };
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
-    // `baseUrl`: "http://host:port" (or https).
-    ProviderClient(std::string baseUrl, std::chrono::milliseconds timeout);
+    // `baseUrl`: "http://host:port" (or https). `caFile`: the authority an https provider's
+    // certificate must chain to; empty: the system's store.
+    ProviderClient(std::string baseUrl, std::chrono::milliseconds timeout,
+                   std::filesystem::path caFile = {});
 
     // The response, or why there is none (a refused request, no connection, no answer).
     realtime::Expected<Response, std::string> Get(const std::string& path,
@@ -32,6 +35,7 @@ public:
 private:
     std::string baseUrl_;
     std::chrono::milliseconds timeout_;
+    std::filesystem::path caFile_;
 };
 
 // RFC 9110: a header name is a token; a header value holds visible characters, spaces and tabs

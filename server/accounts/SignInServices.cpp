@@ -25,6 +25,9 @@ SignInServices::Start(Server& server, HttpService& http, SignInOptions options) 
         DevProvider::Register(std::make_shared<DevProvider>(), http);
         if (settings.providerUrl.empty() && http.running()) {
             settings.providerUrl = http.Url("");
+            if (http.tls()) {
+                settings.providerCaFile = http.tls()->certificateFile;
+            }
         }
     }
     auto database = storage::Database::Open(settings.databaseFile);

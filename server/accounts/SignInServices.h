@@ -15,10 +15,12 @@ class Server;
 
 struct SignInOptions {
     // Empty `accounts.databaseFile`: kDatabaseName in the server's data folder. Empty
-    // `accounts.providerUrl`: the development provider on `http`, which must already serve.
+    // `accounts.providerUrl`: the development provider on `http`, which must already serve
+    // (over https, its certificate is the authority its tokens are checked against).
     AccountSettings accounts;
-    // Serve the development social provider on the HTTP side (for development; on by default).
-    bool devProvider = true;
+    // Serve the development social provider on the HTTP side: anyone signs in as anyone, so
+    // only a development server (the app's embedded one, the tests') turns it on.
+    bool devProvider = false;
 };
 
 // Sign-in as the server program wires it: the accounts and their commands on the game server,

@@ -7,8 +7,9 @@
 
 namespace server {
 
-TokenVerifier::TokenVerifier(std::string baseUrl, std::chrono::milliseconds timeout)
-    : baseUrl_(std::move(baseUrl)), timeout_(timeout) {}
+TokenVerifier::TokenVerifier(std::string baseUrl, std::chrono::milliseconds timeout,
+                             std::filesystem::path caFile)
+    : baseUrl_(std::move(baseUrl)), timeout_(timeout), caFile_(std::move(caFile)) {}
 
 TokenVerifier::Result TokenVerifier::Verify(const std::string& accessToken) const {
     using Status = Result::Status;
@@ -18,7 +19,7 @@ TokenVerifier::Result TokenVerifier::Verify(const std::string& accessToken) cons
     if (!IsBearerToken(accessToken)) {
         return {Status::Refused, "", "the token is not a bearer token"};
     }
-    const ProviderClient client(baseUrl_, timeout_);
+    const ProviderClient client(baseUrl_, timeout_, caFile_);
     auto response = client.Get("/me?fields=id", {{"Authorization", "Bearer " + accessToken}});
     if (!response) {
         return {Status::Unreachable, "", "the provider at " + baseUrl_ + ": " + response.error()};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ public:
         std::string reason;
     };
 
-    // `baseUrl`: "http://host:port" of the provider; empty: every check is Unreachable.
-    TokenVerifier(std::string baseUrl, std::chrono::milliseconds timeout);
+    // `baseUrl`: "http://host:port" (or "https://") of the provider; empty: every check is
+    // Unreachable. `caFile`: the authority of an https provider; empty: the system's store.
+    TokenVerifier(std::string baseUrl, std::chrono::milliseconds timeout,
+                  std::filesystem::path caFile = {});
 
     Result Verify(const std::string& accessToken) const;
     // Reads the provider's answer to the profile request: its HTTP status and body.
@@ -31,6 +34,7 @@ public:
 private:
     std::string baseUrl_;
     std::chrono::milliseconds timeout_;
+    std::filesystem::path caFile_;
 };
 
 } // namespace server

@@ -1,24 +1,67 @@
 #include "server/assembly/ReferenceServer.h"
 
 #include "server/core/Server.h"
+#include "server/core/TlsFiles.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
 
+#include <iostream>
+
 namespace server {
+
+std::string ReferenceServerOptions::Refusal() const {
+    if (!signIn || !signIn->devProvider || allowDevProviderOnNetwork ||
+        realtime::IsLoopbackHost(game.host)) {
+        return {};
+    }
+    return "the development social provider lets anyone sign in as anyone, so it is not served "
+           "on " +
+           game.host +
+           ", which other machines reach, without --allow-dev-social-on-network";
+}
 
 ReferenceServer::ReferenceServer() : http_(std::make_unique<HttpService>()) {}
 
 realtime::Expected<std::unique_ptr<ReferenceServer>, std::string>
 ReferenceServer::Start(ReferenceServerOptions options) {
+    if (std::string refusal = options.Refusal(); !refusal.empty()) {
+        return realtime::MakeUnexpected(std::move(refusal));
+    }
+    ServerConfig& game = options.game;
+    // Both sides show one certificate, so a client that trusts the game server trusts the web.
+    auto tls = ResolveTlsFiles(game);
+    if (!tls) {
+        return realtime::MakeUnexpected("TLS: " + tls.error());
+    }
+    if (tls.value()) {
+        game.tls.certificateFile = tls.value()->certificate;
+        game.tls.keyFile = tls.value()->key;
+        if (tls.value()->made) {
+            const std::string line = "made a self-signed development certificate " +
+                                     game.tls.certificateFile.string() +
+                                     "; clients must be told to trust it";
+            if (game.log) {
+                game.log(line);
+            } else {
+                std::cerr << line << std::endl;
+            }
+        }
+    }
     std::unique_ptr<ReferenceServer> self(new ReferenceServer);
-    self->game_ = std::make_unique<Server>(options.game);
     if (options.httpPort) {
         LocalizationRoutes::Register(*self->http_);
-        if (std::string error = self->http_->Start(options.game.host, *options.httpPort);
+        std::optional<HttpTls> httpTls;
+        if (tls.value()) {
+            httpTls = HttpTls{tls.value()->certificate, tls.value()->key};
+        }
+        if (std::string error = self->http_->Start(game.host, *options.httpPort, httpTls);
             !error.empty()) {
             return realtime::MakeUnexpected("HTTP side: " + error);
         }
+        game.webSide = WebSide{static_cast<std::uint16_t>(self->http_->port()),
+                               self->http_->https()};
     }
+    self->game_ = std::make_unique<Server>(game);
     // Registered on the world before the game server accepts: no client can be early.
     if (options.signIn) {
         auto signIn = SignInServices::Start(*self->game_, *self->http_, std::move(*options.signIn));

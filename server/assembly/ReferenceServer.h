@@ -17,14 +17,22 @@ class Server;
 
 // What the reference server is made of and where it listens.
 struct ReferenceServerOptions {
-    // The game server: host (the HTTP side listens there too), port, data folder, zones, TLS,
-    // log.
+    // The game server: host (the HTTP side listens there too), port, data folder, zones, TLS
+    // (the HTTP side speaks it too, with the same certificate), log.
     ServerConfig game;
     // The HTTP side (reachability probe, language packs, development provider) on this port,
-    // 0 for any free one; none: no HTTP side.
-    std::optional<int> httpPort = 9934;
+    // 0 for any free one; none: no HTTP side. The handshake announces it.
+    std::optional<int> httpPort = kDefaultHttpPort;
     // The sign-in commands "l" and "su" with their accounts; none: a bare game server.
     std::optional<SignInOptions> signIn = SignInOptions{};
+    // The development provider lets anyone sign in as anyone: on a host that is not a loopback
+    // address it is refused unless this says so.
+    bool allowDevProviderOnNetwork = false;
+
+    static constexpr int kDefaultHttpPort = 9934;
+
+    // Why these options must not start a server, as one sentence; empty when they may.
+    std::string Refusal() const;
 };
 
 // The reference server put together: the HTTP side with its routes, the accounts' commands on
@@ -46,7 +54,7 @@ public:
     AccountService* accounts() { return signIn_ ? &signIn_->accounts() : nullptr; }
     const std::string& host() const;
     std::uint16_t port() const;
-    // "http://HOST:PORT" + path on the HTTP side.
+    // "http://HOST:PORT" + path on the HTTP side ("https" with TLS), as this machine reaches it.
     std::string HttpUrl(const std::string& path) const;
 
 private:

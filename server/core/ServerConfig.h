@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,13 @@ struct ServerTlsConfig {
     std::filesystem::path keyFile;
 };
 
+// The server's HTTP side as HandshakeOk announces it, so that a client finds the probe and
+// the language packs next to the game server whatever port they are on.
+struct WebSide {
+    std::uint16_t port = 0;
+    bool https = false;
+};
+
 struct ServerConfig {
     std::string host = "127.0.0.1";
     std::uint16_t port = 9933;
@@ -55,6 +63,9 @@ struct ServerConfig {
     int ioThreads = 1;
     std::vector<ZoneConfig> zones = DefaultZones();
     ServerTlsConfig tls;
+    // Announced in the handshake; none: not announced. Set by whoever starts the HTTP side
+    // (server/assembly), not read from the configuration file.
+    std::optional<WebSide> webSide;
     // Where log lines go; null: standard error.
     LogSink log;
 

@@ -7,8 +7,10 @@
 
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <netdb.h>
+#include <sstream>
 #include <utility>
 
 namespace server {
@@ -23,6 +25,23 @@ struct Exchange {
     bool dispatched = false;
     httplib::Response response;
 };
+
+// The same floor as the game server's TLS.
+constexpr const char* kTlsPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string content = std::move(text).str();
+    if (content.empty()) {
+        return std::nullopt;
+    }
+    return content;
+}
 
 bool DeclaresMoreThan(const char* contentLength, std::size_t limit) {
     std::uint64_t length = 0;
@@ -159,7 +178,7 @@ struct HttpCallbacks {
 
 // ---- start and stop ----
 
-std::string HttpService::Start(const std::string& host, int port) {
+std::string HttpService::Start(const std::string& host, int port, std::optional<HttpTls> tls) {
     const std::string where = host + ":" + std::to_string(port);
     if (running()) {
         return "HTTP service already listening on " + host_ + ":" + std::to_string(port_);
@@ -177,10 +196,29 @@ std::string HttpService::Start(const std::string& host, int port) {
     std::memcpy(&address, found->ai_addr, found->ai_addrlen);
     freeaddrinfo(found);
 
+    // libmicrohttpd reads the PEM text while the daemon starts; the members keep it until Stop
+    // all the same.
+    std::vector<MHD_OptionItem> tlsOptions;
+    if (tls) {
+        auto certificate = ReadFile(tls->certificateFile);
+        auto key = ReadFile(tls->keyFile);
+        if (!certificate || !key) {
+            return "HTTP service cannot read " +
+                   (certificate ? tls->keyFile : tls->certificateFile).string();
+        }
+        certificatePem_ = std::move(*certificate);
+        keyPem_ = std::move(*key);
+        tlsOptions = {{MHD_OPTION_HTTPS_MEM_KEY, 0, keyPem_.data()},
+                      {MHD_OPTION_HTTPS_MEM_CERT, 0, certificatePem_.data()},
+                      {MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)}};
+    }
+    tlsOptions.push_back({MHD_OPTION_END, 0, nullptr});
+
     handlers_ = std::make_unique<HandlerPool>(limits_.handlerThreads);
     deadlines_ = std::make_unique<ConnectionDeadlines>(limits_.requestDeadline);
     const unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME |
-                           (address.ss_family == AF_INET6 ? MHD_USE_IPv6 : 0);
+                           (address.ss_family == AF_INET6 ? MHD_USE_IPv6 : 0) |
+                           (tls ? MHD_USE_TLS : 0);
     daemon_ = MHD_start_daemon(
         flags, static_cast<uint16_t>(port), nullptr, nullptr, &HttpCallbacks::Answer, this,
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), MHD_OPTION_CONNECTION_LIMIT,
@@ -188,15 +226,18 @@ std::string HttpService::Start(const std::string& host, int port) {
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
         static_cast<unsigned>(limits_.idleTimeout.count()), MHD_OPTION_NOTIFY_COMPLETED,
         &HttpCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::Connection,
-        this, MHD_OPTION_END);
+        this, MHD_OPTION_ARRAY, tlsOptions.data(), MHD_OPTION_END);
     if (daemon_ == nullptr) {
         handlers_.reset();
         deadlines_.reset();
-        return "HTTP service cannot listen on " + where;
+        certificatePem_.clear();
+        keyPem_.clear();
+        return "HTTP service cannot listen on " + where + (tls ? " over TLS" : "");
     }
     const MHD_DaemonInfo* bound = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     host_ = host;
     port_ = bound != nullptr ? bound->port : port;
+    tls_ = std::move(tls);
     return {};
 }
 
@@ -212,10 +253,18 @@ void HttpService::Stop() {
     handlers_.reset();
     deadlines_.reset();
     port_ = 0;
+    tls_.reset();
+    certificatePem_.clear();
+    keyPem_.clear();
 }
 
 std::string HttpService::Url(const std::string& path) const {
-    return "http://" + host_ + ":" + std::to_string(port_) + path;
+    const std::string host = host_ == "0.0.0.0" ? "127.0.0.1"
+                             : host_ == "::"    ? "::1"
+                                                : host_;
+    const bool v6 = host.find(':') != std::string::npos;
+    return (https() ? "https://" : "http://") + (v6 ? "[" + host + "]" : host) + ":" +
+           std::to_string(port_) + path;
 }
 
 } // namespace server

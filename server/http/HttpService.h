@@ -2,9 +2,11 @@
 
 #include "server/http/HttpLimits.h"
 
+#include <filesystem>
 #include <functional>
 #include <httplib.h>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <shared_mutex>
 #include <string>
@@ -16,6 +18,12 @@ namespace server {
 
 class ConnectionDeadlines;
 class HandlerPool;
+
+// The certificate chain and private key (PEM files) that make the HTTP side speak https only.
+struct HttpTls {
+    std::filesystem::path certificateFile;
+    std::filesystem::path keyFile;
+};
 
 // The server's HTTP side: a reachability probe and whatever routes other modules register
 // (development login provider, language packs...). Served on libmicrohttpd's event loop, within
@@ -40,8 +48,9 @@ public:
     void Get(const std::string& pattern, Handler handler);
     void Post(const std::string& pattern, Handler handler);
 
-    // Listens on host:port (port 0: any free port). Empty on success, else why not.
-    std::string Start(const std::string& host, int port);
+    // Listens on host:port (port 0: any free port), over TLS 1.2 or later when `tls` is given.
+    // Empty on success, else why not.
+    std::string Start(const std::string& host, int port, std::optional<HttpTls> tls = {});
     // Stops listening, lets running handlers finish and closes every connection; harmless when
     // not running.
     void Stop();
@@ -50,7 +59,11 @@ public:
     // The port listened on (the chosen one when started with 0); 0 when not running.
     int port() const { return port_; }
     const std::string& host() const { return host_; }
-    // "http://HOST:PORT" + path.
+    bool https() const { return tls_.has_value(); }
+    // The certificate files it serves with, while running over TLS.
+    const std::optional<HttpTls>& tls() const { return tls_; }
+    // "http://HOST:PORT" + path ("https" over TLS), as this machine reaches it: a wildcard
+    // host reads as loopback.
     std::string Url(const std::string& path) const;
 
 private:
@@ -74,6 +87,10 @@ private:
     MHD_Daemon* daemon_ = nullptr;
     std::string host_;
     int port_ = 0;
+    std::optional<HttpTls> tls_;
+    // Held while the daemon runs; empty for plain HTTP.
+    std::string certificatePem_;
+    std::string keyPem_;
 };
 
 } // namespace server

@@ -38,6 +38,7 @@ std::string LiveServer::Start(const Configure& configure) {
     options.game.log = log.Sink();
     options.httpPort = 0;
     options.signIn->accounts.passwordStrength = server::PasswordHasher::Strength::Minimum;
+    options.signIn->devProvider = true;
     if (configure) {
         configure(options);
     }

@@ -18,8 +18,8 @@ class Server;
 namespace testing_support {
 
 // The reference server put together as marigolds-server puts it, live on free loopback ports,
-// its data in a fresh folder (removed at the end), its log captured and passwords hashed at the
-// lowest cost. Started again after a stop, it comes back on the same ports with the same data,
+// its data in a fresh folder (removed at the end), its log captured, passwords hashed at the
+// lowest cost and the development social provider served, as in the app's embedded server. Started again after a stop, it comes back on the same ports with the same data,
 // as a server that went away and returned. Once Start succeeds every command answers.
 class LiveServer {
 public:
@@ -41,7 +41,7 @@ public:
     // Null when it runs without sign-in.
     server::AccountService* accounts() { return server_->accounts(); }
     std::uint16_t port() const { return port_; }
-    // "http://127.0.0.1:PORT" + path on the HTTP side.
+    // "http://127.0.0.1:PORT" + path on the HTTP side ("https" when the test turned TLS on).
     std::string HttpUrl(const std::string& path) const;
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
