@@ -16,8 +16,7 @@ std::string ReferenceServerOptions::Refusal() const {
     }
     return "the development social provider lets anyone sign in as anyone, so it is not served "
            "on " +
-           game.host +
-           ", which other machines reach, without --allow-dev-social-on-network";
+           game.host + ", which other machines reach, without --allow-dev-social-on-network";
 }
 
 ReferenceServer::ReferenceServer() : http_(std::make_unique<HttpService>()) {}
@@ -58,8 +57,8 @@ ReferenceServer::Start(ReferenceServerOptions options) {
             !error.empty()) {
             return realtime::MakeUnexpected("HTTP side: " + error);
         }
-        game.webSide = WebSide{static_cast<std::uint16_t>(self->http_->port()),
-                               self->http_->https()};
+        game.webSide =
+            WebSide{static_cast<std::uint16_t>(self->http_->port()), self->http_->https()};
     }
     self->game_ = std::make_unique<Server>(game);
     // Registered on the world before the game server accepts: no client can be early.

@@ -4,7 +4,8 @@
 
 namespace server {
 
-realtime::Expected<std::optional<TlsFiles>, std::string> ResolveTlsFiles(const ServerConfig& config) {
+realtime::Expected<std::optional<TlsFiles>, std::string>
+ResolveTlsFiles(const ServerConfig& config) {
     if (!realtime::UsesTls(config.tls.mode, config.host)) {
         return std::optional<TlsFiles>();
     }
@@ -16,8 +17,8 @@ realtime::Expected<std::optional<TlsFiles>, std::string> ResolveTlsFiles(const S
         return std::optional<TlsFiles>(std::move(files));
     }
     if (config.dataDir.empty()) {
-        return realtime::MakeUnexpected(
-            std::string("TLS needs a certificate and a key, or a data folder for a generated pair"));
+        return realtime::MakeUnexpected(std::string(
+            "TLS needs a certificate and a key, or a data folder for a generated pair"));
     }
     files.certificate = config.dataDir / "tls" / "server.crt";
     files.key = config.dataDir / "tls" / "server.key";

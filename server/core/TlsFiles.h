@@ -20,6 +20,7 @@ struct TlsFiles {
 // What `config` means for TLS: none when it speaks plain TCP; the files it names; else the
 // self-signed development pair in its data folder ("tls/server.crt", ".key"), made the first
 // time. The game server and its HTTP side both use the answer, so they show one certificate.
-realtime::Expected<std::optional<TlsFiles>, std::string> ResolveTlsFiles(const ServerConfig& config);
+realtime::Expected<std::optional<TlsFiles>, std::string>
+ResolveTlsFiles(const ServerConfig& config);
 
 } // namespace server

@@ -259,9 +259,7 @@ void HttpService::Stop() {
 }
 
 std::string HttpService::Url(const std::string& path) const {
-    const std::string host = host_ == "0.0.0.0" ? "127.0.0.1"
-                             : host_ == "::"    ? "::1"
-                                                : host_;
+    const std::string host = host_ == "0.0.0.0" ? "127.0.0.1" : host_ == "::" ? "::1" : host_;
     const bool v6 = host.find(':') != std::string::npos;
     return (https() ? "https://" : "http://") + (v6 ? "[" + host + "]" : host) + ":" +
            std::to_string(port_) + path;

@@ -17,7 +17,10 @@ inline constexpr const char* kRedirect = "http://127.0.0.1:45678/callback";
 inline constexpr const char* kVerifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
 
 inline httplib::Client HttpClientOf(const server::HttpService& http) {
-    httplib::Client client(http.host(), http.port());
+    httplib::Client client(http.Url(""));
+    if (http.tls()) {
+        client.set_ca_cert_path(http.tls()->certificateFile.string());
+    }
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(5, 0);
     client.set_follow_location(false);
