@@ -197,10 +197,20 @@ void App::ConnectServer() {
         serverAddress_ = options_.server->ToString();
         client::SFS::configuration.serverAddress = options_.server->host;
         client::SFS::configuration.serverPort = options_.server->port;
-        if (!options_.caFile.empty())
+        if (!options_.caFile.empty()) {
             client::SFS::clientOptions.tls.caFile = options_.caFile;
-        return;
+            // The server's web side shows the certificate of its game side.
+            engine::Device::SetWebAuthority(options_.caFile);
+        }
+    } else {
+        StartEmbeddedServer();
     }
+    // Its web side's port is known only after a handshake; until then the default one.
+    client::Localization::defaultDownloadableLanguagesInfoReqUrl =
+        client::ConnectionProbe::languagesAddress();
+}
+
+void App::StartEmbeddedServer() {
     std::string why;
     server_ = EmbeddedServer::Start(
         std::filesystem::path(engine::Application::persistentDataPath()) / "server", why);
@@ -215,9 +225,7 @@ void App::ConnectServer() {
     serverAddress_ = server_->address().ToString();
     client::SFS::configuration.serverAddress = server_->address().host;
     client::SFS::configuration.serverPort = server_->address().port;
-    client::ConnectionProbe::SetDefaultAddress(server_->HttpUrl("/probe"));
-    client::Localization::defaultDownloadableLanguagesInfoReqUrl =
-        server_->HttpUrl("/localization/languages");
+    client::SFS::configuration.webPort = server_->httpPort();
     // The embedded provider's port changes with every start; a provider the user chose (any
     // address off this machine) is left alone.
     const std::string provider = engine::PlayerPrefs::GetString(engine::SocialSDK::kProviderUrlKey);

@@ -55,7 +55,9 @@ public:
     const std::string& serverAddress() const { return serverAddress_; }
 
 private:
+    // Points the session, the probe and the language list at the game server.
     void ConnectServer();
+    void StartEmbeddedServer();
     bool SaveScreenshot(const std::string& path, std::string& error);
     void DrawFrame(double deltaSeconds);
     void Pace();

@@ -2,6 +2,7 @@
 
 #include "engine/log/Debug.h"
 #include "server/assembly/ReferenceServer.h"
+#include "server/http/HttpService.h"
 
 namespace app {
 
@@ -29,6 +30,10 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
 }
 
 EmbeddedServer::~EmbeddedServer() = default;
+
+std::uint16_t EmbeddedServer::httpPort() const {
+    return static_cast<std::uint16_t>(server_->http().port());
+}
 
 std::string EmbeddedServer::HttpUrl(const std::string& path) const {
     return server_->HttpUrl(path);

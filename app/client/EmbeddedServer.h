@@ -2,6 +2,7 @@
 
 #include "AppOptions.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     ~EmbeddedServer();
 
     const ServerAddress& address() const { return address_; }
+    /// The port of the server's HTTP side.
+    std::uint16_t httpPort() const;
     /// "http://127.0.0.1:PORT" + path on the server's HTTP side.
     std::string HttpUrl(const std::string& path) const;
 

@@ -1,29 +1,28 @@
 #include "client/session/ConnectionProbe.h"
 
-#include "engine/core/ProcessState.h"
+#include "client/session/SFS.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "realtime/TlsContext.h"
 
 namespace client {
 
 namespace {
 
-std::string& DefaultAddress() {
-    static std::string address = [] {
-        engine::ProcessState::Register(&address,
-                                       [] { address = ConnectionProbe::kBuiltInAddress; });
-        return std::string(ConnectionProbe::kBuiltInAddress);
-    }();
-    return address;
+std::string WebUrl(const std::string& path) {
+    const SFSConfig& server = SFS::configuration;
+    return server.WebUrl(path,
+                         realtime::UsesTls(SFS::clientOptions.tls.mode, server.serverAddress));
 }
 
 } // namespace
 
 std::string ConnectionProbe::address() {
-    return engine::PlayerPrefs::GetString(kSettingKey, DefaultAddress());
+    const std::string set = engine::PlayerPrefs::GetString(kSettingKey);
+    return set.empty() ? WebUrl(kProbePath) : set;
 }
 
-void ConnectionProbe::SetDefaultAddress(std::string address) {
-    DefaultAddress() = std::move(address);
+std::string ConnectionProbe::languagesAddress() {
+    return WebUrl(kLanguagesPath);
 }
 
 } // namespace client

@@ -4,17 +4,18 @@
 
 namespace client {
 
-// The web address probed for reachability (by a retry) and for the signal indicator: any
-// address that answers a plain GET. The setting "probeAddress" wins; otherwise the app's
-// default, which points at the game server's HTTP side. Frame loop only.
+// The web addresses the client derives from the game server it plays on (SFS::configuration
+// and its announced web side): the one probed for reachability (by a retry) and for the signal
+// indicator, and the language list. Frame loop only.
 class ConnectionProbe {
 public:
+    // Any address that answers a plain GET; set, it wins over the derived one.
     static constexpr const char* kSettingKey = "probeAddress";
-    static constexpr const char* kBuiltInAddress = "http://127.0.0.1:9934/probe";
+    static constexpr const char* kProbePath = "/probe";
+    static constexpr const char* kLanguagesPath = "/localization/languages";
 
     static std::string address();
-    // The address used when the setting is absent (the app sets it for the embedded server).
-    static void SetDefaultAddress(std::string address);
+    static std::string languagesAddress();
 };
 
 } // namespace client

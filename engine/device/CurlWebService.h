@@ -25,6 +25,8 @@ public:
         std::function<double()> clock;
         // Larger answers fail instead of filling memory.
         std::size_t maxResponseBytes = 32 * 1024 * 1024;
+        // PEM file of the authorities https servers must chain to; empty: the system's store.
+        std::string caFile = {};
     };
 
     CurlWebService();

@@ -22,6 +22,7 @@ namespace {
 struct State {
     std::shared_ptr<WebService> web;
     Subscription webPoll;
+    std::string webAuthority;
     std::shared_ptr<AudioOutput> audio;
     std::shared_ptr<LocationService> location;
     std::shared_ptr<Permissions> permissions;
@@ -72,6 +73,7 @@ std::shared_ptr<WebService> Device::sharedWeb() {
         CurlWebService::Options options;
         options.timeoutSeconds = PlayerPrefs::GetFloat(kWebTimeoutKey, kDefaultWebTimeout);
         options.clock = &RealTime;
+        options.caFile = s.webAuthority;
         SetWeb(std::make_shared<CurlWebService>(std::move(options)));
     }
     return s.web;
@@ -88,6 +90,14 @@ void Device::SetWeb(std::shared_ptr<WebService> web) {
             }
         });
     }
+}
+
+void Device::SetWebAuthority(std::string caFile) {
+    state().webAuthority = std::move(caFile);
+}
+
+const std::string& Device::webAuthority() {
+    return state().webAuthority;
 }
 
 AudioOutput& Device::audio() {

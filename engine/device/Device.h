@@ -28,6 +28,11 @@ public:
     // The same service, shared, for those that must outlive a frame (and notice a replacement).
     static std::shared_ptr<WebService> sharedWeb();
     static void SetWeb(std::shared_ptr<WebService> web);
+    // The authority (PEM file) the default web service trusts for https, as the game
+    // connection does; empty: the system's store. Set it before the first request: a web
+    // service already made keeps what it had.
+    static void SetWebAuthority(std::string caFile);
+    static const std::string& webAuthority();
 
     static AudioOutput& audio();
     static void SetAudio(std::shared_ptr<AudioOutput> audio);

@@ -1,6 +1,5 @@
 #include "HealthFixture.h"
 
-#include "client/session/ConnectionProbe.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "engine/device/Device.h"
@@ -14,7 +13,7 @@ using namespace std::chrono_literals;
 HealthFixture::HealthFixture() : web_(std::make_shared<engine::CurlWebService>()) {
     engine::Device::SetWeb(web_);
     if (live().running()) {
-        ConnectionProbe::SetDefaultAddress(live().HttpUrl(server::HttpService::kProbePath));
+        SFS::configuration.webPort = live().http().port();
     }
 }
 

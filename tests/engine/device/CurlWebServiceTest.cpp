@@ -1,9 +1,11 @@
 #include "engine/device/CurlWebService.h"
 
+#include "server/core/SelfSignedCertificate.h"
 #include "server/http/HttpService.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -153,6 +155,46 @@ TEST_F(WebServiceTest, TimesOutOnItsClockAndACancelledRequestStaysSilent) {
     Release();
     web.Poll();
     EXPECT_FALSE(cancelledCalled);
+}
+
+TEST(WebServiceTls, AnHttpsServerIsTrustedThroughTheAuthorityItIsGiven) {
+    char folder[] = "/tmp/marigolds-web-tls-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path dir = folder;
+    const auto certificate = dir / "server.crt";
+    ASSERT_EQ(server::GenerateSelfSignedCertificate(certificate, dir / "server.key", {"127.0.0.1"}),
+              std::nullopt);
+    server::HttpService https;
+    ASSERT_EQ(https.Start("127.0.0.1", 0, server::HttpTls{certificate, dir / "server.key"}), "");
+    ASSERT_EQ(https.Url("/probe").rfind("https://", 0), 0u);
+
+    struct Case {
+        const char* name;
+        std::string caFile;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"the server's authority", certificate.string(), true},
+        {"the system's store", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::CurlWebService::Options options;
+        options.caFile = c.caFile;
+        engine::CurlWebService web(options);
+        std::optional<engine::WebResponse> answer;
+        web.Send(engine::WebRequest::Get(https.Url("/probe")), [&](auto r) { answer = r; });
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!answer && std::chrono::steady_clock::now() < deadline) {
+            web.WaitForActivity(20ms);
+            web.Poll();
+        }
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->ok(), c.ok) << answer->error;
+        EXPECT_EQ(answer->text, c.ok ? "ok" : "");
+    }
+    https.Stop();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
