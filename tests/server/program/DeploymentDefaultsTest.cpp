@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <stdlib.h>
 
 using namespace testing_support;
 
@@ -13,7 +14,13 @@ namespace {
 
 class DeploymentDefaults : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::remove_all(dataDir); }
+    // A fresh folder name of its own: the cases run side by side; the program makes it.
+    void SetUp() override {
+        char folder[] = "/tmp/marigolds-deployment-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dataDir = folder;
+        std::filesystem::remove(dataDir);
+    }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     std::vector<std::string> Args(std::vector<std::string> extra) const {
@@ -22,8 +29,7 @@ protected:
         return args;
     }
 
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / "marigolds-deployment-test";
+    std::filesystem::path dataDir;
 };
 
 TEST_F(DeploymentDefaults, TheDevelopmentProviderIsServedOnlyWithDevSocial) {
