@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
     server::AccountSettings settings;
     settings.minimumVersion = "1.0.0";
     settings.rateLimits = {1000000, 1000000, std::chrono::seconds(900)};
-    auto service = server::AccountService::Start(gameServer, settings, std::move(store.value()));
+    auto service =
+        server::AccountService::Start(gameServer, settings, std::move(store.value()),
+                                      std::make_unique<server::SessionStore>(db.value()));
 
     Peer player(port, "127.0.0.2", "Asha");
     player.client->SendExtensionRequest("su", Request("Asha", "secret-1"));

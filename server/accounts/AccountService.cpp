@@ -20,6 +20,8 @@ using realtime::DataObject;
 
 constexpr const char* kLogin = "l";
 constexpr const char* kSignUp = "su";
+constexpr const char* kLogout = "lo";
+constexpr const char* kToken = "tk";
 constexpr const char* kWrongCredentials = "Incorrect user name or password";
 constexpr const char* kProviderDown = "Facebook sign-in is not available right now";
 constexpr const char* kStorageFailed = "The server could not store the account; try again later";
@@ -168,10 +170,10 @@ struct AccountService::Attempt {
 // ---- set-up ----
 
 realtime::Expected<std::unique_ptr<AccountService>, std::string>
-AccountService::Start(Server& server, AccountSettings settings,
-                      std::unique_ptr<AccountStore> store) {
+AccountService::Start(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store,
+                      std::unique_ptr<SessionStore> sessions) {
     std::unique_ptr<AccountService> service(
-        new AccountService(server, std::move(settings), std::move(store)));
+        new AccountService(server, std::move(settings), std::move(store), std::move(sessions)));
     AccountService* self = service.get();
     std::string zoneError;
     server.Run([&](World& world) {
@@ -186,6 +188,12 @@ AccountService::Start(Server& server, AccountSettings settings,
         world.extensions().Register(
             self->settings_.zone, "", kSignUp,
             [self](World& w, const ExtensionRequest& request) { self->HandleSignUp(w, request); });
+        world.extensions().Register(
+            self->settings_.zone, "", kLogout,
+            [self](World& w, const ExtensionRequest& request) { self->HandleLogout(w, request); });
+        world.SetLoginProof([self](World& w, const std::string& name, const std::string& password) {
+            return self->ProvesByToken(w, name, password);
+        });
     });
     if (!zoneError.empty()) {
         return realtime::MakeUnexpected("accounts: " + zoneError);
@@ -194,8 +202,10 @@ AccountService::Start(Server& server, AccountSettings settings,
 }
 
 AccountService::AccountService(Server& server, AccountSettings settings,
-                               std::unique_ptr<AccountStore> store)
+                               std::unique_ptr<AccountStore> store,
+                               std::unique_ptr<SessionStore> sessions)
     : server_(server), settings_(std::move(settings)), store_(std::move(store)),
+      sessionStore_(std::move(sessions)), sessions_(*sessionStore_, settings_.wallClock),
       hasher_(settings_.passwordStrength),
       verifier_(settings_.providerUrl, settings_.providerTimeout, settings_.providerCaFile),
       limiter_(settings_.rateLimits, settings_.clock),
@@ -206,6 +216,8 @@ AccountService::~AccountService() {
     server_.Run([this](World& world) {
         world.extensions().Unregister(settings_.zone, "", kLogin);
         world.extensions().Unregister(settings_.zone, "", kSignUp);
+        world.extensions().Unregister(settings_.zone, "", kLogout);
+        world.SetLoginProof({});
     });
     // Work not begun is dropped; work under way finishes (each is bounded by its time-out).
     workers_.stop();
@@ -318,6 +330,40 @@ void AccountService::SocialLogin(World&, const std::shared_ptr<Attempt>& attempt
             SignedIn(w, *attempt, *account, "Login successful");
         };
     });
+}
+
+// ---- sessions ----
+
+void AccountService::HandleLogout(World& world, const ExtensionRequest& request) {
+    const auto token = Field(*request.params, kToken, true);
+    std::optional<std::string> problem;
+    if (!token) {
+        problem = token.error();
+    } else if (auto error = sessions_.End(*token)) {
+        world.Log("accounts: a session could not be ended: " + *error);
+        problem = kStorageFailed;
+    }
+    DataObject answer;
+    answer.PutBool("s", !problem);
+    answer.PutUtfString("m", problem.value_or("Logged out"));
+    world.SendExtensionResponse(kLogout, answer, request.user, request.room.get());
+}
+
+bool AccountService::ProvesByToken(World& world, const std::string& name,
+                                   const std::string& password) {
+    const auto proved = sessions_.Prove(password);
+    if (!proved) {
+        world.Log("accounts: the zone login of \"" + ForLog(name) +
+                  "\" is not proved by a session: " + proved.error());
+        return false;
+    }
+    if (FoldUserName(Normalized(name)) != FoldUserName(*proved)) {
+        world.Log("accounts: the zone login of \"" + ForLog(name) +
+                  "\" is not proved by a session: the session is another account's");
+        return false;
+    }
+    world.Log("accounts: " + *proved + " proved again by a session");
+    return true;
 }
 
 // ---- sign-up ----
@@ -546,7 +592,12 @@ void AccountService::SignedIn(World& world, Attempt& attempt, Account account,
     }
     // The connection has now proved the name: its re-login under it may take it over.
     world.MarkAuthenticated(attempt.user, account.username);
+    auto token = sessions_.Issue(account.id);
+    if (!token) {
+        world.Log("accounts: no session for " + account.username + ": " + token.error());
+    }
     DataObject answer;
+    answer.PutUtfString(kToken, token ? *token : "");
     answer.PutUtfString("ud", account.UserDetailJson(BonusDiff(account)));
     answer.PutUtfString("m", text);
     answer.PutBool("s", true);
@@ -570,6 +621,7 @@ void AccountService::Refuse(World& world, Attempt& attempt, const std::string& t
         return;
     }
     DataObject answer;
+    answer.PutUtfString(kToken, "");
     answer.PutUtfString("ud", "");
     answer.PutUtfString("m", text);
     answer.PutBool("s", false);

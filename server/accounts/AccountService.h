@@ -5,6 +5,8 @@
 #include "server/accounts/AccountStore.h"
 #include "server/accounts/LoginRateLimiter.h"
 #include "server/accounts/PasswordHasher.h"
+#include "server/accounts/SessionStore.h"
+#include "server/accounts/SessionTokens.h"
 #include "server/accounts/SignUpRateLimiter.h"
 #include "server/accounts/TokenVerifier.h"
 #include "server/accounts/WorkBudget.h"
@@ -28,12 +30,16 @@ struct ExtensionRequest;
 // and post their result back to the strand. Every check that bounds the workers' load (one
 // sign-in at a time per connection, the work per address, the rate limits) takes its place on
 // the strand before the work is queued, so requests that race are counted before any of them
-// is answered. Destroy it before the server stops.
+// is answered. A success also opens a session whose token ("tk") later proves the name at a zone
+// login in any zone (World::SetLoginProof); "lo" ends a session. Destroy it before the server
+// stops.
 class AccountService {
 public:
-    // Registers the commands on the server; the accounts are those of `store`.
+    // Registers the commands and the login proof on the server; the accounts are those of
+    // `store`, their sessions those of `sessions`.
     static realtime::Expected<std::unique_ptr<AccountService>, std::string>
-    Start(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store);
+    Start(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store,
+          std::unique_ptr<SessionStore> sessions);
     ~AccountService();
     AccountService(const AccountService&) = delete;
     AccountService& operator=(const AccountService&) = delete;
@@ -44,9 +50,13 @@ private:
     struct Attempt;
     using Continuation = std::function<void(World&)>;
 
-    AccountService(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store);
+    AccountService(Server& server, AccountSettings settings, std::unique_ptr<AccountStore> store,
+                   std::unique_ptr<SessionStore> sessions);
     void HandleLogin(World& world, const ExtensionRequest& request);
     void HandleSignUp(World& world, const ExtensionRequest& request);
+    void HandleLogout(World& world, const ExtensionRequest& request);
+    // Whether a zone login's password is a live session token of the account `name`.
+    bool ProvesByToken(World& world, const std::string& name, const std::string& password);
     void PasswordLogin(World& world, const std::shared_ptr<Attempt>& attempt,
                        const std::string& password);
     void SocialLogin(World& world, const std::shared_ptr<Attempt>& attempt,
@@ -84,6 +94,8 @@ private:
     Server& server_;
     AccountSettings settings_;
     std::unique_ptr<AccountStore> store_;
+    std::unique_ptr<SessionStore> sessionStore_;
+    SessionTokens sessions_;
     PasswordHasher hasher_;
     TokenVerifier verifier_;
     LoginRateLimiter limiter_;

@@ -34,11 +34,13 @@ SignInServices::Start(Server& server, HttpService& http, SignInOptions options) 
     if (!database) {
         return realtime::MakeUnexpected("accounts: " + database.error());
     }
+    auto sessions = std::make_unique<SessionStore>(database.value());
     auto store = SqliteAccountStore::Open(std::move(database.value()));
     if (!store) {
         return realtime::MakeUnexpected("accounts: " + store.error());
     }
-    auto accounts = AccountService::Start(server, std::move(settings), std::move(store.value()));
+    auto accounts = AccountService::Start(server, std::move(settings), std::move(store.value()),
+                                          std::move(sessions));
     if (!accounts) {
         return realtime::MakeUnexpected(accounts.error());
     }

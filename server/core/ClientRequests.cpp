@@ -88,11 +88,12 @@ void ClientRequests::Login(const std::shared_ptr<Connection>& connection,
     RequestParams in(message);
     const auto* zone = in.Required<std::string>(key::zone);
     const auto* name = in.Required<std::string>(key::userName);
+    const auto password = in.Optional<std::string>(key::password, "");
     if (!in.ok()) {
         RefuseMalformed(connection, Type::Login, in);
         return;
     }
-    if (auto user = world_.LogIn(connection, *zone, *name); !user) {
+    if (auto user = world_.LogIn(connection, *zone, *name, password); !user) {
         world_.SendRefusal(connection, Type::LoginError, user.error());
     }
 }

@@ -407,7 +407,7 @@ void World::SendPublicMessage(const std::shared_ptr<User>& from, const Room& roo
 
 realtime::Expected<std::shared_ptr<User>, World::Refusal>
 World::LogIn(const std::shared_ptr<Connection>& connection, const std::string& zoneName,
-             const std::string& name) {
+             const std::string& name, const std::string& password) {
     auto it = sessions_.find(connection->id());
     if (it == sessions_.end()) {
         return realtime::MakeUnexpected(Refusal{ErrorCode::NotLoggedIn, "Not connected"});
@@ -426,6 +426,9 @@ World::LogIn(const std::shared_ptr<Connection>& connection, const std::string& z
     if (auto problem = CheckUserName(name)) {
         return realtime::MakeUnexpected(
             Refusal{ErrorCode::BadUserName, "Invalid user name: " + *problem});
+    }
+    if (!password.empty() && loginProof_ && loginProof_(*this, name, password)) {
+        session.provenName = Fold(name);
     }
     // Only a connection that proved the name may take it from the one holding it; anyone else
     // gets a guest name, so typing another player's name cannot log him out.

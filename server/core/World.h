@@ -96,9 +96,10 @@ public:
     // ---- logins ----
     // Logs the connection into the zone under `name`, or under a guest name when another
     // connection holds it and this one has not proved it (section "Sign-in" of the README).
+    // A `password` that the login proof accepts proves the name first.
     realtime::Expected<std::shared_ptr<User>, Refusal>
     LogIn(const std::shared_ptr<Connection>& connection, const std::string& zone,
-          const std::string& name);
+          const std::string& name, const std::string& password = "");
     // The user leaves his rooms and the zone and gets LogoutOk with `reason` ("" when he asked);
     // his connection stays open.
     void LogOut(const std::shared_ptr<User>& user, const std::string& reason);
@@ -128,6 +129,11 @@ public:
     // earlier one; it lets the connection's zone logins under that name take the name over
     // from another connection.
     void MarkAuthenticated(const std::shared_ptr<User>& user, const std::string& accountName);
+    // Whether a zone login's password proves its name (the accounts' session tokens), as the
+    // accounts' credentials do; unset, a zone login proves nothing.
+    using LoginProof =
+        std::function<bool(World&, const std::string& name, const std::string& password)>;
+    void SetLoginProof(LoginProof proof) { loginProof_ = std::move(proof); }
 
     // ---- scripted test mode ----
     void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
@@ -182,6 +188,7 @@ private:
     std::int32_t nextRoomId_ = 1;
     std::int32_t nextGuestNumber_ = 1;
     Interceptor interceptor_;
+    LoginProof loginProof_;
     std::optional<std::string> scriptedJoinError_;
 };
 

@@ -51,6 +51,18 @@ UPDATE accounts SET phone_key = replace(replace(phone_number, ' ', ''), '-', '')
 CREATE UNIQUE INDEX accounts_email ON accounts (email_key);
 CREATE UNIQUE INDEX accounts_phone ON accounts (phone_key);
 )sql"},
+    // Sign-in sessions: the hash of each session token (never the token), its account, and when
+    // it was made and last used, in seconds since 1970 (UTC), for the idle expiry.
+    Migration{"sessions", R"sql(
+CREATE TABLE sessions (
+    token_hash TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts (id),
+    created    INTEGER NOT NULL,
+    last_used  INTEGER NOT NULL
+);
+CREATE INDEX sessions_account ON sessions (account_id, last_used);
+CREATE INDEX sessions_last_used ON sessions (last_used);
+)sql"},
 };
 
 } // namespace
