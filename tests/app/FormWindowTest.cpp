@@ -6,6 +6,7 @@
 #include "FrontEnd.h"
 #include "PixelProbe.h"
 #include "SdlEvents.h"
+#include "client/scenes/login/FieldLimits.h"
 #include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -24,6 +25,7 @@
 namespace app {
 namespace {
 
+using Limits = client::login::FieldLimits;
 using test::PushClick;
 using test::PushClickOn;
 using test::PushKey;
@@ -171,9 +173,9 @@ TEST_F(FormWindowTest, TheCaretAndTheSelectionEditWhereTheKeysAndTheMouseSay) {
 
 TEST_F(FormWindowTest, PasteThroughTheDesktopClipboardStopsAtEachFieldsLimit) {
     ASSERT_EQ(SDL_SetClipboardText(std::string(300, '5').c_str()), 0) << SDL_GetError();
-    for (const auto& [path, limit] :
-         {std::pair{"LoginPanel/Username", 20}, std::pair{"SignUpPanel/Phone", 16},
-          std::pair{"SignUpPanel/Email", 254}}) {
+    for (const auto& [path, limit] : {std::pair{"LoginPanel/Username", Limits::kUserName},
+                                      std::pair{"SignUpPanel/Phone", Limits::kPhone},
+                                      std::pair{"SignUpPanel/Email", Limits::kEmail}}) {
         SCOPED_TRACE(path);
         PushClickOn(Object(path));
         PushKey(SDLK_v, KMOD_LCTRL);
