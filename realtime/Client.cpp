@@ -279,6 +279,7 @@ void Client::ProcessEvents() {
             state_ = State::Connected;
             ClientEvent event{ClientEventType::Connection};
             event.success = true;
+            event.params = std::make_shared<const DataObject>(std::move(item.message));
             Raise(event);
             break;
         }

@@ -103,7 +103,7 @@ bool ClientConnection::OnMessage(MessageType type, DataObject message) {
             handshakeDone_ = true;
             BecomeReady();
             connectTimer_.cancel();
-            queue_->Push({Incoming::Kind::Connected, generation_, {}, {}});
+            queue_->Push({Incoming::Kind::Connected, generation_, {}, std::move(message)});
         }
         return true;
     case MessageType::Error:

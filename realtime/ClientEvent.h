@@ -13,7 +13,7 @@ class Room;
 class User;
 
 enum class ClientEventType {
-    Connection,          // success, message (the reason when it failed)
+    Connection,          // success, message (the reason when it failed), params: HandshakeOk
     ConnectionLost,      // message: the reason
     Login,               // user (me), zone
     LoginError,          // errorCode, message

@@ -446,6 +446,13 @@ struct SFSHandlers {
         SuccessCallback success = Take(slots.connectSuccess);
         FailureCallback failure = Take(slots.connectFailure);
         if (e.success) {
+            // The probe and the language list follow the web side the server announced.
+            const auto* webPort =
+                e.params ? e.params->TryGet<std::int32_t>(realtime::key::webPort) : nullptr;
+            if (webPort && *webPort > 0 && *webPort <= 65535) {
+                SFS::configuration.webPort = *webPort;
+                SFS::configuration.webHttps = e.params->GetOr(realtime::key::webHttps, false);
+            }
             Call("connection success", success);
             return;
         }

@@ -97,6 +97,10 @@ bool Connection::Handshake(MessageType type, const DataObject& message) {
     ok.PutInt(key::version, realtime::kProtocolVersion);
     ok.PutInt(key::maxFrame, static_cast<std::int32_t>(config_.maxFrameBytes));
     ok.PutInt(key::silenceLimit, static_cast<std::int32_t>(config_.silenceTimeout.count()));
+    if (config_.webSide) {
+        ok.PutInt(key::webPort, config_.webSide->port);
+        ok.PutBool(key::webHttps, config_.webSide->https);
+    }
     Enqueue(ok);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "realtime/TlsStream.h"
 #include "server/core/Connection.h"
 #include "server/core/LogText.h"
-#include "server/core/SelfSignedCertificate.h"
+#include "server/core/TlsFiles.h"
 #include "server/core/World.h"
 
 #include <algorithm>
@@ -134,35 +134,18 @@ void Server::FitConnectionsToFileLimit() {
 
 std::optional<std::string> Server::PrepareTls() {
     tls_.reset();
-    if (!realtime::UsesTls(config_.tls.mode, config_.host)) {
+    auto files = ResolveTlsFiles(config_);
+    if (!files) {
+        return files.error();
+    }
+    if (!files.value()) {
         return std::nullopt;
     }
-    auto certificate = config_.tls.certificateFile;
-    auto key = config_.tls.keyFile;
-    if (certificate.empty() != key.empty()) {
-        return std::string("TLS needs both a certificate and a key file");
+    if (files.value()->made) {
+        Log("made a self-signed development certificate " + files.value()->certificate.string() +
+            "; clients must be told to trust it");
     }
-    if (certificate.empty()) {
-        if (config_.dataDir.empty()) {
-            return std::string("TLS needs a certificate and a key, or a data folder for a "
-                               "generated pair");
-        }
-        certificate = config_.dataDir / "tls" / "server.crt";
-        key = config_.dataDir / "tls" / "server.key";
-        if (!std::filesystem::exists(certificate) || !std::filesystem::exists(key)) {
-            std::vector<std::string> hosts = {"localhost", "127.0.0.1", "::1"};
-            if (config_.host != "0.0.0.0" && config_.host != "::" &&
-                !realtime::IsLoopbackHost(config_.host)) {
-                hosts.insert(hosts.begin(), config_.host);
-            }
-            if (auto failed = GenerateSelfSignedCertificate(certificate, key, hosts)) {
-                return "cannot make a development certificate: " + *failed;
-            }
-            Log("made a self-signed development certificate " + certificate.string() +
-                "; clients must be told to trust it");
-        }
-    }
-    auto context = realtime::MakeServerTlsContext(certificate, key);
+    auto context = realtime::MakeServerTlsContext(files.value()->certificate, files.value()->key);
     if (!context) {
         return context.error();
     }

@@ -1,6 +1,7 @@
 #include "HealthFixture.h"
 #include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/services/Localization.h"
+#include "client/session/ConnectionProbe.h"
 #include "client/session/NetworkStrengthIndicator.h"
 #include "client/session/SFS.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,41 @@ TEST_F(LobbyHealthTest, TheRetryPopupSaysWhatHappenedAndWhyARetryFailedAndAlways
         engine::Destroy(canvas);
         StepFrames(1);
     }
+}
+
+// As with --server HOST:PORT, the client knows nothing of the web side until the handshake
+// says where it is: here on a free port, never the default one.
+TEST_F(LobbyHealthTest, ARetryFindsAServerWhoseWebSideIsOnAnotherPort) {
+    SFS::configuration.webPort = 0;
+    const std::string probe = live().HttpUrl(ConnectionProbe::kProbePath);
+    ASSERT_NE(live().http().port(), SFSConfig::kDefaultWebPort);
+    EXPECT_EQ(ConnectionProbe::address(), "http://127.0.0.1:9934/probe") << "before the handshake";
+
+    LoginAs("meera");
+    EXPECT_EQ(ConnectionProbe::address(), probe);
+    EXPECT_EQ(ConnectionProbe::languagesAddress(), live().HttpUrl(ConnectionProbe::kLanguagesPath));
+    LobbyPlaceholderScene::Build();
+    auto* signal = engine::GameObject::Find("Signal")->GetComponent<NetworkStrengthIndicator>();
+    ASSERT_TRUE(WaitUntil([&] { return !signal->lastPingTime.empty(); }));
+    EXPECT_NE(signal->lastPingTime, "Error") << "the signal bars show a level while connected";
+    EXPECT_EQ(signal->ci, 0);
+
+    engine::GameObject* popup = engine::GameObject::Find("Canvas")->FindChild("RetryPopup");
+    StopGameServer();
+    ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+    StartGameServer();
+    ASSERT_TRUE(Click(popup->FindChild("RetryButton")));
+    ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }))
+        << "the probe at the announced port answers";
+    AdvanceSeconds(1.0);
+    ASSERT_TRUE(WaitUntil([] { return SFS::loggedIn(); }));
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(ConnectionProbe::address(), probe);
+
+    signal->lastPingTime.clear();
+    AdvanceSeconds(5.0);
+    ASSERT_TRUE(WaitUntil([&] { return !signal->lastPingTime.empty(); }));
+    EXPECT_NE(signal->lastPingTime, "Error") << "and again once back";
 }
 
 } // namespace

@@ -121,4 +121,45 @@ TEST_F(TlsDeployment, ASocialSignUpIsCheckedAgainstTheDevelopmentProviderOverTls
     EXPECT_TRUE(answer->params->GetBool("s")) << answer->params->GetUtfString("m");
 }
 
+TEST(ReferenceServerHandshake, AnnouncesTheHttpSidesPortAndScheme) {
+    struct Case {
+        const char* name;
+        bool http;
+        TlsMode tls;
+    };
+    const Case cases[] = {
+        {"plain", true, TlsMode::Off},
+        {"TLS", true, TlsMode::On},
+        {"no HTTP side", false, TlsMode::Off},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveServer live;
+        ASSERT_EQ(live.Start([&](server::ReferenceServerOptions& options) {
+            options.game.tls.mode = c.tls;
+            if (!c.http) {
+                options.httpPort.reset();
+            }
+        }),
+                  "");
+        realtime::ClientOptions client;
+        client.tls = {c.tls, live.dataDir() / "tls" / "server.crt"};
+        Probe probe(client);
+        probe.client.Connect("127.0.0.1", live.port());
+        auto connected = probe.Next(realtime::ClientEventType::Connection);
+        ASSERT_TRUE(connected && connected->success && connected->params);
+        const auto* port = connected->params->TryGet<std::int32_t>(realtime::key::webPort);
+        const auto* https = connected->params->TryGet<bool>(realtime::key::webHttps);
+        if (!c.http) {
+            EXPECT_EQ(port, nullptr);
+            EXPECT_EQ(https, nullptr);
+            continue;
+        }
+        ASSERT_NE(port, nullptr);
+        EXPECT_EQ(*port, live.http().port());
+        ASSERT_NE(https, nullptr);
+        EXPECT_EQ(*https, c.tls == TlsMode::On);
+    }
+}
+
 } // namespace
