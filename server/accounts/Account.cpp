@@ -7,9 +7,11 @@
 namespace server {
 namespace {
 
+// Whole chips: the hundredths are dropped, toward zero.
 std::int32_t WireAmount(Chips amount) {
     using Wire = std::numeric_limits<std::int32_t>;
-    return static_cast<std::int32_t>(std::clamp<Chips>(amount, Wire::min(), Wire::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<Chips>(amount / kHundredthsPerChip, Wire::min(), Wire::max()));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct Account {
     std::string socialId;
     std::string referralCode;
     std::string referredBy;
-    // The chip balance.
+    // The chip balance, in hundredths; the ledger (server/economy) moves it.
     Chips amount = 0;
     std::int32_t currentDay = 0;
     bool activeStatus = true;
@@ -41,8 +41,9 @@ struct Account {
 
     // The user record the client reads, as JSON text. `bonusDiff` is minutes since the last
     // collected bonus. The password member is always empty: no secret leaves the server. The
-    // client reads "amount" as a 32-bit int, so a balance beyond that range is sent as the
-    // nearest value within it; the stored balance is unchanged.
+    // client reads "amount" as a 32-bit int of whole chips, so the hundredths are dropped and a
+    // balance beyond that range is sent as the nearest value within it; the stored balance is
+    // unchanged.
     std::string UserDetailJson(std::int64_t bonusDiff) const;
 };
 

@@ -8,9 +8,11 @@
 #include "server/core/User.h"
 #include "server/core/World.h"
 
+#include <algorithm>
 #include <asio/post.hpp>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 namespace server {
@@ -450,7 +452,10 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
     account.signUpType = social ? SignUpType::Facebook : SignUpType::Normal;
     account.socialId = social ? attempt->username : "";
     account.referredBy = *referral;
-    account.amount = settings_.startingBalance;
+    // The setting is in whole chips; no real one comes near the limit of hundredths.
+    account.amount = std::min(settings_.startingBalance,
+                              std::numeric_limits<Chips>::max() / kHundredthsPerChip) *
+                     kHundredthsPerChip;
     account.signUpDateTime = Now();
     account.lastLoginTime = account.signUpDateTime;
     if (auto clash = store_->FindClash(account)) {

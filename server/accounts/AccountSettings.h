@@ -21,7 +21,7 @@ struct AccountSettings {
     std::string zone = "cardroomZone";
     // Clients whose "version" is below this are told to update ("v" true).
     std::string minimumVersion = "0.1.0";
-    // Chips a new account starts with.
+    // Whole chips a new account starts with (stored in hundredths, as every balance).
     Chips startingBalance = 10000;
     PasswordHasher::Strength passwordStrength = PasswordHasher::Strength::Interactive;
     LoginRateLimiter::Limits rateLimits;

@@ -63,6 +63,49 @@ CREATE TABLE sessions (
 CREATE INDEX sessions_account ON sessions (account_id, last_used);
 CREATE INDEX sessions_last_used ON sessions (last_used);
 )sql"},
+    // The chip ledger. Balances count hundredths of a chip from here on, so the accounts'
+    // whole chips are scaled (a file whose balance would not fit is refused, left at the version
+    // before); what they hold enters the ledger as an opening mint, and so does the balance a
+    // new account is created with, so that the audit holds on every file.
+    Migration{"chip ledger", R"sql(
+CREATE TABLE ledger_scale_guard (
+    too_large INTEGER CONSTRAINT "a balance too large to count in hundredths" CHECK (too_large = 0)
+);
+INSERT INTO ledger_scale_guard
+    SELECT count(*) FROM accounts WHERE amount > 92233720368547758 OR amount < -92233720368547758;
+DROP TABLE ledger_scale_guard;
+UPDATE accounts SET amount = amount * 100;
+CREATE TABLE chip_places (
+    kind    TEXT NOT NULL CHECK (kind IN ('member', 'club', 'stake', 'fee')),
+    owner   INTEGER NOT NULL,
+    member  INTEGER NOT NULL,
+    balance INTEGER NOT NULL CHECK (balance >= 0),
+    PRIMARY KEY (kind, owner, member)
+) WITHOUT ROWID;
+CREATE TABLE chip_ledger (
+    id          INTEGER PRIMARY KEY,
+    from_kind   TEXT,
+    from_owner  INTEGER,
+    from_member INTEGER,
+    to_kind     TEXT,
+    to_owner    INTEGER,
+    to_member   INTEGER,
+    amount      INTEGER NOT NULL CHECK (amount > 0),
+    reason      TEXT NOT NULL,
+    time        TEXT NOT NULL,
+    table_id    INTEGER,
+    hand_id     INTEGER,
+    CHECK (from_kind IS NOT NULL OR to_kind IS NOT NULL)
+);
+INSERT INTO chip_ledger (to_kind, to_owner, to_member, amount, reason, time)
+    SELECT 'player', id, 0, amount, 'opening balance', datetime('now')
+    FROM accounts WHERE amount > 0 ORDER BY id;
+CREATE TRIGGER accounts_sign_up_mint AFTER INSERT ON accounts WHEN NEW.amount > 0
+BEGIN
+    INSERT INTO chip_ledger (to_kind, to_owner, to_member, amount, reason, time)
+        VALUES ('player', NEW.id, 0, NEW.amount, 'sign-up balance', datetime('now'));
+END;
+)sql"},
 };
 
 } // namespace

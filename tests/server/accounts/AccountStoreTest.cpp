@@ -76,18 +76,20 @@ TEST_F(AccountStoreTest, BalancesBeyondThirtyTwoBitsSurviveAReopen) {
     }
 }
 
-TEST(UserDetailJson, SendsTheBalanceWithinTheThirtyTwoBitsTheClientReads) {
+TEST(UserDetailJson, SendsTheBalanceInWholeChipsWithinTheThirtyTwoBitsTheClientReads) {
     using Wire = std::numeric_limits<std::int32_t>;
     struct Case {
         Chips stored;
         std::int64_t sent;
     };
     const Case cases[] = {
-        {2500, 2500},
-        {Wire::max(), Wire::max()},
-        {Chips{Wire::max()} + 1, Wire::max()},
+        {250000, 2500},
+        {250099, 2500},
+        {-250099, -2500},
+        {Chips{Wire::max()} * 100, Wire::max()},
+        {(Chips{Wire::max()} + 1) * 100, Wire::max()},
         {std::numeric_limits<Chips>::max(), Wire::max()},
-        {Chips{Wire::min()} - 1, Wire::min()},
+        {(Chips{Wire::min()} - 1) * 100, Wire::min()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -162,7 +164,8 @@ VALUES ('Meera', 'meera', 'Mee', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA', 'm@
     EXPECT_EQ(meera->deviceId, "device-9");
     EXPECT_EQ(meera->signUpType, server::SignUpType::Normal);
     EXPECT_EQ(meera->referralCode, "ABCDEFGH");
-    EXPECT_EQ(meera->amount, 2147483647);
+    // Her whole chips, counted in hundredths since the ledger came.
+    EXPECT_EQ(meera->amount, 214748364700);
     EXPECT_EQ(meera->currentDay, 4);
     EXPECT_TRUE(meera->activeStatus);
     EXPECT_EQ(meera->signUpDateTime, "2024-01-02 03:04:05");
