@@ -1,12 +1,17 @@
 #include "economy/LedgerFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using server::economy::Place;
 
 // The schema before the ledger, as files in use have it.
 std::span<const server::storage::Migration> BeforeTheLedger() {
-    return server::storage::Schema().first(2);
+    const auto steps = server::storage::Schema();
+    const auto ledger = std::find_if(steps.begin(), steps.end(),
+                                     [](const auto& step) { return step.name == "chip ledger"; });
+    return steps.first(static_cast<std::size_t>(ledger - steps.begin()));
 }
 
 class LedgerMigrationTest : public testing_support::StorageFixture {
@@ -56,7 +61,7 @@ TEST_F(LedgerMigrationTest, AFileWithABalanceTooLargeForHundredthsStaysAsItWas) 
     ASSERT_FALSE(db);
     EXPECT_NE(db.error().find("a balance too large to count in hundredths"), std::string::npos)
         << db.error();
-    EXPECT_EQ(Raw("PRAGMA user_version"), "2");
+    EXPECT_EQ(Raw("PRAGMA user_version"), std::to_string(BeforeTheLedger().size()));
     EXPECT_EQ(Raw("SELECT group_concat(amount, ',') FROM accounts"), "5,92233720368547759");
 }
 
