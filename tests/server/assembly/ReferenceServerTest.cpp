@@ -4,6 +4,7 @@
 #include "server/social/DevAccount.h"
 #include "social/DevOAuth.h"
 #include "support/SignInRequests.h"
+#include "support/TlsHandshake.h"
 
 #include <httplib.h>
 
@@ -99,6 +100,26 @@ TEST_F(TlsDeployment, TheHttpSideAnswersOverTlsWithTheGameServersCertificateAndN
     game.tls = {TlsMode::On, certificate};
     Probe probe(game);
     EXPECT_TRUE(probe.Connect(live.port())) << "one certificate for both sides";
+}
+
+TEST_F(TlsDeployment, AtTls12TheHttpSideAgreesOnlyToForwardSecretAeadSuites) {
+    struct Case {
+        const char* ciphers;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"ECDHE-ECDSA-AES128-SHA", false},
+        {"ECDHE-ECDSA-AES128-SHA256:ECDHE-ECDSA-AES256-SHA384", false},
+        {"AES128-GCM-SHA256:AES256-GCM-SHA384", false},
+        {"ECDHE-ECDSA-AES128-GCM-SHA256", true},
+        {"ECDHE-ECDSA-CHACHA20-POLY1305", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ciphers);
+        const std::error_code error =
+            testing_support::TlsHandshakeOfferingOnly(live.http().port(), c.ciphers, certificate);
+        EXPECT_EQ(!error, c.accepted) << error.message();
+    }
 }
 
 TEST_F(TlsDeployment, ASocialSignUpIsCheckedAgainstTheDevelopmentProviderOverTls) {

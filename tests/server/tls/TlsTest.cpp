@@ -1,10 +1,9 @@
 #include "core/TestHarness.h"
 #include "realtime/TlsContext.h"
 #include "server/core/SelfSignedCertificate.h"
+#include "support/TlsHandshake.h"
 
-#include <asio/ssl.hpp>
 #include <filesystem>
-#include <openssl/ssl.h>
 
 namespace {
 
@@ -30,30 +29,6 @@ protected:
         options.tls = {TlsMode::On, caFile};
         options.connectTimeout = std::chrono::milliseconds(3000);
         return options;
-    }
-
-    // The TLS handshake alone, from a client that offers only `ciphers` at TLS 1.2 and trusts
-    // the generated certificate; empty on success.
-    std::error_code HandshakeOfferingOnly(const char* ciphers) {
-        asio::ssl::context context(asio::ssl::context::tls_client);
-        SSL_CTX_set_max_proto_version(context.native_handle(), TLS1_2_VERSION);
-        EXPECT_EQ(SSL_CTX_set_cipher_list(context.native_handle(), ciphers), 1) << ciphers;
-        context.set_verify_mode(asio::ssl::verify_peer);
-        context.load_verify_file((dir / "tls" / "server.crt").string());
-        asio::io_context io;
-        asio::ssl::stream<asio::ip::tcp::socket> stream(io, context);
-        std::error_code result = asio::error::timed_out;
-        stream.lowest_layer().async_connect(
-            {asio::ip::make_address("127.0.0.1"), port}, [&](std::error_code error) {
-                if (error) {
-                    result = error;
-                    return;
-                }
-                stream.async_handshake(asio::ssl::stream_base::client,
-                                       [&](std::error_code handshake) { result = handshake; });
-            });
-        io.run_for(kWait);
-        return result;
     }
 
     const std::filesystem::path& dir = live.dataDir();
@@ -128,7 +103,8 @@ TEST_F(TlsTest, AtTls12TheServerAgreesOnlyToForwardSecretAeadSuites) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ciphers);
-        const std::error_code error = HandshakeOfferingOnly(c.ciphers);
+        const std::error_code error =
+            TlsHandshakeOfferingOnly(port, c.ciphers, dir / "tls" / "server.crt");
         EXPECT_EQ(!error, c.accepted) << error.message();
     }
 }
