@@ -1,5 +1,7 @@
 #include "economy/LedgerFixture.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,6 +107,38 @@ TEST_F(LedgerTest, AnOverdraftIsRefusedWithNothingWritten) {
         EXPECT_EQ(Snapshot(), before);
         EXPECT_FALSE(db->inTransaction());
     }
+}
+
+TEST_F(LedgerTest, TwoServersOnOneFileCannotSpendTheSameChipsTwice) {
+    ASSERT_FALSE(ledger->Mint(Place::ClubBank(1), 60, "club founded"));
+    constexpr int kTries = 50;
+    std::atomic<int> moved = 0;
+    std::atomic<int> refused = 0;
+    const auto spend = [&](std::int64_t table) {
+        auto own = server::storage::Database::Open(file);
+        ASSERT_TRUE(own) << own.error();
+        server::economy::Ledger mine(own.value());
+        for (int i = 0; i < kTries; ++i) {
+            const auto error =
+                mine.Transfer(Place::ClubBank(1), Place::TableStake(table, 1), 1, "buy-in");
+            if (!error) {
+                ++moved;
+            } else if (error->message == "Not enough chips") {
+                ++refused;
+            } else {
+                ADD_FAILURE() << error->message;
+            }
+        }
+    };
+    std::thread first(spend, 1);
+    std::thread second(spend, 2);
+    first.join();
+    second.join();
+    EXPECT_EQ(moved, 60);
+    EXPECT_EQ(refused, 2 * kTries - 60);
+    EXPECT_EQ(BalanceOf(Place::ClubBank(1)), 0);
+    EXPECT_EQ(BalanceOf(Place::TableStake(1, 1)) + BalanceOf(Place::TableStake(2, 1)), 60);
+    ExpectAuditOk();
 }
 
 TEST_F(LedgerTest, ABatchWithOneBadMovementWritesNothing) {
