@@ -4,7 +4,7 @@
 #include "client/lobby/ClubDetails.h"
 #include "client/lobby/LobbyCache.h"
 #include "client/lobby/LobbyCommands.h"
-#include "client/lobby/RunningTableData.h"
+#include "client/lobby/RunningTableRows.h"
 #include "client/services/Localization.h"
 #include "client/session/ConnectionRetry.h"
 #include "client/session/MyInfo.h"
@@ -124,43 +124,9 @@ void LobbyManager::RebuildClubs(const std::vector<std::string>& texts) {
 }
 
 void LobbyManager::Populate() {
-    if (!tableParent || !tableRow)
-        return;
-    ListContainer::Clear(tableParent.get());
-    for (const std::string& text : LobbyCache::runningTableTexts) {
-        RunningTableReadResult read = RunningTableData::FromJson(text);
-        if (!read) {
-            engine::Debug::LogError("Lobby: " + read.error);
-            continue;
-        }
-        const RunningTableData& table = *read.table;
-        if (!filter.Shows(table))
-            continue;
-        auto [row, added] = ListContainer::FindOrAdd<TableItemList>(
-            tableParent.get(), tableRow,
-            [&](const TableItemList& existing) { return existing.tableName() == table.tableName; });
-        if (!added) {
-            row->startTime = table.startTime;
-            row->currentTime = table.currentTime;
-            row->tableType(table.tableType);
-            row->boot(table.boot);
-            row->players(table.currentPlayers);
-            continue;
-        }
-        row->tableName(table.tableName);
-        row->startTime = table.startTime;
-        row->currentTime = table.currentTime;
-        row->tableType(table.tableType);
-        row->boot(table.boot);
-        row->fee(table.fee);
-        row->minplayer(table.minPlayer);
-        row->buyin(table.minBuyin);
-        row->isGps(table.isGps);
-        row->isIp(table.isIp);
-        row->totalPlayer = table.totalPlayer;
-        row->players(table.currentPlayers);
-        row->gameObject()->SetActive(true);
-    }
+    if (tableParent && tableRow)
+        RunningTableRows::Rebuild(tableParent.get(), tableRow, LobbyCache::runningTableTexts,
+                                  filter);
 }
 
 void LobbyManager::OnJoinTable(const realtime::DataObject& params) {
