@@ -34,7 +34,6 @@ public:
     static constexpr const char* kGameplayScene = "Gameplay";
     static constexpr const char* kLoginScene = "Login";
     static constexpr const char* kTestZone = "CorvaneZone";
-    static constexpr const char* kMainZone = "cardroomZone";
 
     engine::Ref<engine::Label> playerNameText;
     std::vector<engine::Ref<engine::Label>> playerBalanceText;

@@ -34,7 +34,6 @@ public:
     void tableName(const std::string& value);
     std::string startTime;
     std::string currentTime;
-    std::string runningTime;
     const std::string& tableType() const { return tableType_; }
     void tableType(const std::string& value);
     const std::string& boot() const { return boot_; }
