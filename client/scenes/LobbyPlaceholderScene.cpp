@@ -12,6 +12,7 @@
 #include "client/session/MyInfo.h"
 #include "client/session/NetworkStrengthIndicator.h"
 #include "client/session/SFS.h"
+#include "client/session/SessionLogout.h"
 #include "client/signin/ServerLogout.h"
 #include "client/ui/ClickAction.h"
 #include "engine/core/SceneManager.h"
@@ -85,6 +86,7 @@ void BuildConnectionHealth(engine::GameObject* canvas) {
 
 void LobbyPlaceholderScene::SignOut() {
     engine::SocialSDK::LogOut();
+    SessionLogout::Send();
     const auto leave = [] {
         SFS::Disconnect([] { engine::SceneManager::LoadScene(LoginScene::kName); });
     };

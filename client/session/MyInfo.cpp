@@ -13,6 +13,7 @@ double MyInfo::clubBalance = 0;
 double MyInfo::longitude = 0;
 double MyInfo::latitude = 0;
 std::optional<UserDetail> MyInfo::userData;
+std::string MyInfo::sessionToken;
 
 namespace {
 // Defined beside the values, so that any program using them also resets them with the engine.
@@ -32,6 +33,7 @@ void MyInfo::Reset() {
     longitude = 0;
     latitude = 0;
     userData.reset();
+    sessionToken.clear();
 }
 
 } // namespace client

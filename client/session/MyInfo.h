@@ -25,6 +25,9 @@ public:
     static double longitude;
     static double latitude;
     static std::optional<UserDetail> userData;
+    /// The session token of the latest sign-in ("tk" of its answer): a reconnect's zone login
+    /// proves the name with it. In memory only: never in the settings, the keyring or a log.
+    static std::string sessionToken;
 
     /// Back to the values of a fresh start.
     static void Reset();

@@ -186,7 +186,7 @@ std::vector<std::pair<std::string, std::string>> Arguments(const ClientEvent& e)
 } // namespace
 
 bool SFSExt::IsSecretKey(std::string_view key) {
-    return key == "password" || key == "p" || key == "accessToken";
+    return key == "password" || key == "p" || key == "pw" || key == "accessToken" || key == "tk";
 }
 
 std::string SFSExt::GetDumpFull(const realtime::DataObject& object) {

@@ -1,4 +1,5 @@
 // SFS::Reconnect, with the connection-health pieces of this folder.
+#include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 
 namespace client {
@@ -13,14 +14,15 @@ void SFS::Reconnect(SuccessCallback success, FailureCallback failure) {
         fail("NoUserLoggedIn");
         return;
     }
-    // What to replay is taken now: the logins below rewrite the wrapper's records.
+    // What to replay is taken now: the logins below rewrite the wrapper's records. The session
+    // token proves the name again, so the reconnected login may use what needs a signed-in name.
     const std::string user = lastUserName;
     const std::string zone = lastZoneName;
     const std::string room = lastRoomName;
     Connect(
         [user, zone, room, success, fail] {
             Login(
-                user, "", zone,
+                user, MyInfo::sessionToken, zone,
                 [room, success, fail] {
                     if (room.empty()) {
                         if (success) {

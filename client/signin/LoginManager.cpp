@@ -1,6 +1,7 @@
 #include "client/signin/LoginManager.h"
 
 #include "client/services/Localization.h"
+#include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/ui/LoaderIndicator.h"
 #include "engine/core/Application.h"
@@ -73,6 +74,8 @@ void LoginManager::HandleLoginResponse(const realtime::DataObject& obj) {
     LoadLoginData::userdata = obj.GetOr("ud", "");
     LoadLoginData::message = obj.GetOr("m", "");
     LoadLoginData::status = obj.GetOr("s", false);
+    if (LoadLoginData::status)
+        MyInfo::sessionToken = obj.GetOr("tk", "");
     if (!obj.ContainsKey("s") && LoadLoginData::message.empty())
         LoadLoginData::message = Localization::GetString("answer_unreadable");
     if (!LoadLoginData::status && obj.GetOr("v", false)) {

@@ -24,6 +24,8 @@ TEST(SFSExtTest, ObjectDumpsFollowTheLineFormat) {
     secrets.PutUtfString("username", "asha");
     secrets.PutUtfString("password", "hunter2");
     secrets.PutUtfString("p", "hunter2");
+    secrets.PutUtfString("pw", "5e55");
+    secrets.PutUtfString("tk", "5e55");
     DataObject inner;
     inner.PutUtfString("password", "hunter2");
     inner.PutInt("x", 1);
@@ -33,7 +35,8 @@ TEST(SFSExtTest, ObjectDumpsFollowTheLineFormat) {
              Case{"int array", ints, "[int_array] a: \n1\n2\n"},
              Case{"scalars", scalars, "[utf_string] cmd: bp\n[int] amt: 20\n[bool] ok: true\n"},
              Case{"secrets", secrets,
-                  "[utf_string] username: asha\n[utf_string] password: ***\n[utf_string] p: ***\n"},
+                  "[utf_string] username: asha\n[utf_string] password: ***\n[utf_string] p: ***\n"
+                  "[utf_string] pw: ***\n[utf_string] tk: ***\n"},
              Case{"nested secret", nested, "[data_object] o: {password: ***, x: 1}\n"},
          }) {
         SCOPED_TRACE(c.name);
