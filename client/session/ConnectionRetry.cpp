@@ -88,8 +88,9 @@ engine::Routine ConnectionRetry::checkInternetConnection() {
     SFS::Connect(
         [self, failed] {
             engine::Debug::Log("connected");
+            // The session token proves the name again: the club and table commands answer.
             SFS::Login(
-                MyInfo::username, "", "cardroomZone",
+                MyInfo::username, MyInfo::sessionToken, "cardroomZone",
                 [self] {
                     if (!self) {
                         return;

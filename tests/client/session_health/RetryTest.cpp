@@ -1,11 +1,15 @@
 #include "HealthFixture.h"
 #include "client/session/ConnectionRetry.h"
 #include "client/session/DisconnectionHandler.h"
+#include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
 #include "realtime/Room.h"
+#include "server/core/User.h"
+#include "server/core/World.h"
+#include "support/SignInRequests.h"
 
 namespace client {
 namespace {
@@ -59,6 +63,26 @@ protected:
         EXPECT_EQ(SFS::loggedInUsername(), "asha");
     }
 
+    // Registers the logged-in player's account; the session token is kept as the sign-in
+    // screen keeps it.
+    void SignUp() {
+        std::optional<realtime::DataObject> answer;
+        SFS::CallExtension("su", testing_support::SignUpParams("asha", "secret-1"),
+                           [&](const realtime::DataObject& params, RoomPtr) { answer = params; });
+        ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(answer->GetBool("s")) << answer->GetUtfString("m");
+        MyInfo::sessionToken = answer->GetUtfString("tk");
+    }
+
+    bool Proved(const std::string& name) {
+        bool proved = false;
+        server().Run([&](server::World& world) {
+            auto user = world.FindUser(name);
+            proved = user && user->authenticated();
+        });
+        return proved;
+    }
+
     engine::GameObject* popup = nullptr;
     ConnectionRetry* retry = nullptr;
     engine::Ref<Warning> warningBox;
@@ -85,6 +109,23 @@ TEST_F(RetryTest, RetryAfterTheServerRestartsLogsInAndRejoinsTheTable) {
     ASSERT_TRUE(WaitUntil([] { return SFS::currentRoom() != nullptr; }));
     EXPECT_EQ(SFS::currentRoom()->name(), "Table1");
     EXPECT_FALSE(popup->activeSelf());
+}
+
+TEST_F(RetryTest, TheRetrysLoginIsProvedByTheSessionTokenAfterTheRestart) {
+    CreateRoom("cardroomZone", "Table1");
+    LoginAs("asha");
+    SignUp();
+    ASSERT_TRUE(Proved("asha"));
+    bool joined = false;
+    SFS::JoinRoom("Table1", [&](RoomPtr) { joined = true; });
+    ASSERT_TRUE(WaitUntil([&] { return joined; }));
+    StopGameServer();
+    ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+    StartGameServer();
+    CreateRoom("cardroomZone", "Table1");
+    EXPECT_FALSE(Proved("asha"));
+    RetryWithTheServerBack();
+    EXPECT_TRUE(Proved("asha")) << "the sessions outlive the restart in the server's database";
 }
 
 TEST_F(RetryTest, ATableThatIsGoneAfterTheRestartShowsGameOver) {
