@@ -9,6 +9,7 @@
 #include "client/session/ConnectionRetry.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
+#include "client/session/SessionLogout.h"
 #include "client/ui/ListContainer.h"
 #include "client/ui/LoaderIndicator.h"
 #include "client/ui/Warning.h"
@@ -221,6 +222,7 @@ void LobbyManager::JoinTableClick() {
 void LobbyManager::Logout() {
     LoaderIndicator::showLoader();
     engine::SocialSDK::LogOut();
+    SessionLogout::Send();
     const auto leave = [] { engine::SceneManager::LoadSceneAsync(kLoginScene); };
     SFS::Logout(leave, [leave](const std::string&) { leave(); });
 }
