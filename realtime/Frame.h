@@ -39,6 +39,8 @@ public:
     std::optional<Expected<DataObject, DecodeError>> NextMessage();
 
     std::size_t buffered() const { return end_ - start_; }
+    // The memory the buffer holds, in use or not.
+    std::size_t capacity() const { return buffer_.capacity(); }
 
 private:
     std::size_t maxFrameBytes_;

@@ -3,7 +3,12 @@
 namespace realtime {
 namespace {
 
-constexpr std::size_t kReadChunk = 16 * 1024;
+// An idle link holds little; one that streams reads in large pieces.
+constexpr std::size_t kSmallestReadRoom = 1024;
+constexpr std::size_t kLargestReadRoom = 16 * 1024;
+// A buffer emptied that holds more than this many read rooms was grown by a large frame: it is
+// given back rather than kept for the life of the link.
+constexpr std::size_t kKeptRooms = 4;
 // Frames written by one call: enough to empty a burst, few enough to keep memory flat.
 constexpr std::size_t kMaxBatch = 64;
 constexpr auto kGoodbyeDeadline = std::chrono::seconds(1);
@@ -22,7 +27,7 @@ std::string Millis(std::chrono::milliseconds value) {
 
 FramedLink::FramedLink(asio::any_io_executor executor, Settings settings)
     : executor_(std::move(executor)), settings_(settings), decoder_(settings.maxFrameBytes),
-      timer_(executor_) {}
+      readRoom_(kSmallestReadRoom), timer_(executor_) {}
 
 FramedLink::Frame FramedLink::MakeFrame(const DataObject& message, std::size_t maxFrameBytes) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
@@ -57,7 +62,8 @@ void FramedLink::ReadMore() {
         return;
     }
     reading_ = true;
-    auto room = decoder_.Prepare(kReadChunk);
+    auto room = decoder_.Prepare(readRoom_);
+    CountBufferBytes();
     stream_->AsyncReadSome(asio::buffer(room.data(), room.size()),
                            [self = shared_from_this()](std::error_code error, std::size_t count) {
                                self->OnRead(error, count);
@@ -73,8 +79,16 @@ void FramedLink::OnRead(std::error_code error, std::size_t count) {
         OnFault(error == asio::error::eof ? Fault::PeerClosed : Fault::ReadFailed, error.message());
         return;
     }
+    AdaptReadRoom(count);
+    // While closing, what arrives is dropped: left uncommitted, the next read overwrites it.
+    if (state_ == State::Closing) {
+        ReadMore();
+        return;
+    }
     decoder_.Commit(count);
-    lastReceived_ = Clock::now();
+    const auto now = Clock::now();
+    lastReceived_ = now;
+    bool completed = false;
     while (state_ == State::Opening || state_ == State::Ready) {
         auto next = decoder_.NextMessage();
         if (!next) {
@@ -84,11 +98,51 @@ void FramedLink::OnRead(std::error_code error, std::size_t count) {
             OnFault(Fault::Malformed, next->error().message);
             break;
         }
+        completed = true;
+        ReleaseEmptyBuffer();
         if (!Deliver(std::move(next->value()))) {
             break;
         }
     }
+    if (decoder_.buffered() == 0) {
+        partialFrameSince_.reset();
+    } else if (completed || !partialFrameSince_) {
+        partialFrameSince_ = now;
+    }
     ReadMore();
+}
+
+void FramedLink::AdaptReadRoom(std::size_t count) {
+    if (count == readRoom_) {
+        readRoom_ = std::min(readRoom_ * 2, kLargestReadRoom);
+    } else if (count <= readRoom_ / 4) {
+        readRoom_ = std::max(readRoom_ / 2, kSmallestReadRoom);
+    }
+}
+
+// Called before a message is handled, so that whoever hears the answer to it sees the memory
+// already given back.
+void FramedLink::ReleaseEmptyBuffer() {
+    if (decoder_.buffered() == 0 && decoder_.capacity() > kKeptRooms * readRoom_) {
+        decoder_ = FrameDecoder(settings_.maxFrameBytes);
+        CountBufferBytes();
+    }
+}
+
+void FramedLink::CountBufferBytes() {
+    const std::size_t held = state_ == State::Closed ? 0 : decoder_.capacity();
+    if (settings_.bufferBytes && held != countedBytes_) {
+        if (held > countedBytes_) {
+            settings_.bufferBytes->fetch_add(held - countedBytes_, std::memory_order_relaxed);
+        } else {
+            settings_.bufferBytes->fetch_sub(countedBytes_ - held, std::memory_order_relaxed);
+        }
+    }
+    countedBytes_ = held;
+}
+
+std::optional<FramedLink::Clock::time_point> FramedLink::partialFrameSince() const {
+    return paused_ ? std::nullopt : partialFrameSince_;
 }
 
 // The keep-alive of a ready link is answered here; everything else goes to the side.
@@ -119,6 +173,9 @@ void FramedLink::ResumeReading() {
     }
     paused_ = false;
     lastReceived_ = Clock::now();
+    if (partialFrameSince_) {
+        partialFrameSince_ = lastReceived_;
+    }
     ReadMore();
 }
 
@@ -209,6 +266,8 @@ void FramedLink::CloseNow(const std::string& why) {
         return;
     }
     state_ = State::Closed;
+    // Counted as given back now; the memory goes with the link, once no read refers to it.
+    CountBufferBytes();
     timer_.cancel();
     if (stream_) {
         stream_->Close();

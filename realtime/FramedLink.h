@@ -6,11 +6,13 @@
 #include "realtime/Stream.h"
 
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
         std::chrono::milliseconds pingInterval{0};
         // How often the deadlines are checked.
         std::chrono::milliseconds tickPeriod{250};
+        // Where the link keeps count of the bytes its read buffer holds, so that its owner can
+        // see what all of its links hold together; null: not counted.
+        std::atomic<std::size_t>* bufferBytes = nullptr;
     };
 
     // Why a link cannot go on as it is. The side answers by closing it, at once (CloseNow) or
@@ -95,6 +100,9 @@ protected:
 
     State state() const { return state_; }
     bool paused() const { return paused_; }
+    // When the first byte of the frame still incomplete arrived; none when no frame is in part
+    // received, or while reading is paused (the frame cannot advance then).
+    std::optional<Clock::time_point> partialFrameSince() const;
     const asio::any_io_executor& executor() const { return executor_; }
     const Settings& settings() const { return settings_; }
 
@@ -102,6 +110,9 @@ private:
     void ReadMore();
     void OnRead(std::error_code error, std::size_t count);
     bool Deliver(DataObject message);
+    void AdaptReadRoom(std::size_t count);
+    void ReleaseEmptyBuffer();
+    void CountBufferBytes();
     void WriteMore();
     void OnWritten(std::error_code error);
     void Tick();
@@ -111,6 +122,12 @@ private:
     std::unique_ptr<Stream> stream_;
     State state_ = State::Opening;
     FrameDecoder decoder_;
+    // What the next read may take: small while the peer sends little, doubled while reads fill
+    // it, so that a frame's buffer grows with the bytes that came and not with the length the
+    // frame announced.
+    std::size_t readRoom_;
+    std::size_t countedBytes_ = 0;
+    std::optional<Clock::time_point> partialFrameSince_;
     bool reading_ = false;
     bool paused_ = false;
     std::deque<Frame> writeQueue_;

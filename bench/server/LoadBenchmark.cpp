@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     server::ServerConfig config;
     config.port = 0;
     config.maxConnectionsPerAddress = static_cast<std::size_t>(options.clients) + 10;
+    config.maxUnauthenticatedPerAddress = config.maxConnectionsPerAddress;
     config.maxConnections = static_cast<std::size_t>(options.clients) + 10;
     config.ioThreads = options.ioThreads;
     config.log = [](std::string_view) {};

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     }
     server::ServerConfig config;
     config.port = 0;
+    // The flooders share one address: what is measured is the hashing, not the connection cap.
+    config.maxUnauthenticatedPerAddress = config.maxConnectionsPerAddress;
     config.log = [](std::string_view) {};
     server::Server gameServer(config);
     const auto port = gameServer.Start().value();

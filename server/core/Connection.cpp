@@ -1,5 +1,7 @@
 #include "server/core/Connection.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
@@ -16,13 +18,18 @@ DataObject Message(MessageType type) {
 
 constexpr std::size_t kMaxPendingMessages = 256;
 
-realtime::FramedLink::Settings LinkSettings(const ServerConfig& config) {
+realtime::FramedLink::Settings LinkSettings(const ServerConfig& config,
+                                            std::atomic<std::size_t>* bufferBytes) {
     realtime::FramedLink::Settings settings;
     settings.maxFrameBytes = config.maxFrameBytes;
     settings.maxQueuedBytes = config.maxSendQueueBytes;
     settings.silenceTimeout = config.silenceTimeout;
-    settings.tickPeriod = std::clamp(std::min(config.handshakeTimeout, config.silenceTimeout) / 4,
-                                     std::chrono::milliseconds(1), std::chrono::milliseconds(250));
+    // The link's one timer checks the connection's deadlines too.
+    const auto shortest = std::min(
+        {config.handshakeTimeout, config.silenceTimeout, config.frameTimeout, config.loginTimeout});
+    settings.tickPeriod =
+        std::clamp(shortest / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
+    settings.bufferBytes = bufferBytes;
     return settings;
 }
 
@@ -30,8 +37,8 @@ realtime::FramedLink::Settings LinkSettings(const ServerConfig& config) {
 
 Connection::Connection(std::unique_ptr<realtime::Stream> stream, asio::any_io_executor executor,
                        const ServerConfig& config, std::uint64_t id, std::string address,
-                       Callbacks callbacks)
-    : FramedLink(std::move(executor), LinkSettings(config)), config_(config), id_(id),
+                       Callbacks callbacks, std::atomic<std::size_t>* bufferBytes)
+    : FramedLink(std::move(executor), LinkSettings(config, bufferBytes)), config_(config), id_(id),
       address_(std::move(address)), callbacks_(std::move(callbacks)) {
     SetStream(std::move(stream));
 }
@@ -93,6 +100,7 @@ bool Connection::Handshake(MessageType type, const DataObject& message) {
         return false;
     }
     BecomeReady();
+    handshakeDone_ = Clock::now();
     DataObject ok = Message(MessageType::HandshakeOk);
     ok.PutInt(key::version, realtime::kProtocolVersion);
     ok.PutInt(key::maxFrame, static_cast<std::int32_t>(config_.maxFrameBytes));
@@ -135,6 +143,29 @@ void Connection::OnTick(Clock::time_point now) {
     if (state() == State::Opening && now - started_ >= config_.handshakeTimeout) {
         Log("closing: no handshake within " + realtime::Millis(config_.handshakeTimeout));
         CloseNow("handshake deadline");
+        return;
+    }
+    if (state() != State::Ready) {
+        return;
+    }
+    // Bytes that keep coming do not keep a frame open: each one must be complete in time.
+    if (auto since = partialFrameSince(); since && now - *since >= config_.frameTimeout) {
+        const std::string limit = realtime::Millis(config_.frameTimeout);
+        Log("closing: a frame was not complete within " + limit);
+        CloseWith(ErrorCode::IdleTimeout, "A frame was not complete within " + limit);
+        return;
+    }
+    if (!loggedIn_ && now - handshakeDone_ >= config_.loginTimeout) {
+        const std::string limit = realtime::Millis(config_.loginTimeout);
+        Log("closing: no login within " + limit + " of the handshake");
+        CloseWith(ErrorCode::NotLoggedIn, "No login within " + limit);
+    }
+}
+
+void Connection::NoteAuthenticated() {
+    loggedIn_ = true;
+    if (!authenticated_.exchange(true) && callbacks_.onAuthenticated) {
+        callbacks_.onAuthenticated(self());
     }
 }
 

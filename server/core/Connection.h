@@ -7,6 +7,7 @@
 #include "server/core/ServerConfig.h"
 
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,9 +17,10 @@
 namespace server {
 
 // The server's side of one client: the handshake, messages passed on to the logic, a bounded
-// queue of frames out; the framed link does the reading, writing and keep-alive. Runs on the
-// executor of its stream (one io thread); Send, MessageHandled and Close may be called from
-// any thread.
+// queue of frames out, and the deadlines of a client that is slow to say who it is (the
+// handshake, the zone login) or to finish a frame; the framed link does the reading, writing
+// and keep-alive. Runs on the executor of its stream (one io thread); Send, MessageHandled,
+// Close and NoteLoggedIn may be called from any thread.
 class Connection final : public realtime::FramedLink {
 public:
     struct Callbacks {
@@ -26,12 +28,15 @@ public:
         std::function<void(const std::shared_ptr<Connection>&, realtime::DataObject)> onMessage;
         // Called once, on the connection's executor, when the connection has closed.
         std::function<void(const std::shared_ptr<Connection>&)> onClosed;
+        // Called once, from NoteAuthenticated, when the connection has proved a name.
+        std::function<void(const std::shared_ptr<Connection>&)> onAuthenticated;
     };
 
-    // `executor` is the one the stream's handlers run on.
+    // `executor` is the one the stream's handlers run on. The read buffer's bytes are counted
+    // in `bufferBytes` when given.
     Connection(std::unique_ptr<realtime::Stream> stream, asio::any_io_executor executor,
                const ServerConfig& config, std::uint64_t id, std::string address,
-               Callbacks callbacks);
+               Callbacks callbacks, std::atomic<std::size_t>* bufferBytes = nullptr);
 
     void Start();
     // The logic has handled one message passed on by onMessage. Reading pauses while too many
@@ -44,6 +49,13 @@ public:
     std::uint64_t id() const { return id_; }
     // The peer's IP address (no port): connection caps count by it.
     const std::string& address() const { return address_; }
+
+    // The connection has logged into a zone: the login deadline is met.
+    void NoteLoggedIn() { loggedIn_ = true; }
+    // The connection has proved a name with an account's credentials; on the thread that keeps
+    // the server's counts (the logic strand), which hears it through onAuthenticated.
+    void NoteAuthenticated();
+    bool authenticated() const { return authenticated_; }
 
 private:
     std::shared_ptr<Connection> self();
@@ -62,6 +74,9 @@ private:
     Callbacks callbacks_;
     std::size_t pendingMessages_ = 0;
     Clock::time_point started_;
+    Clock::time_point handshakeDone_;
+    std::atomic<bool> loggedIn_{false};
+    std::atomic<bool> authenticated_{false};
 };
 
 } // namespace server

@@ -207,22 +207,15 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
     std::error_code endpointError;
     const auto remote = socket.remote_endpoint(endpointError);
     const std::string address = endpointError ? "unknown" : remote.address().to_string();
-    if (connections_ >= connectionLimit_) {
-        Log("refusing a connection from " + address + ": " + std::to_string(connections_) +
-            " connections are open, the most allowed");
-        socket.close(endpointError);
-        Accept();
-        return;
-    }
-    if (perAddress_[address] >= config_.maxConnectionsPerAddress) {
-        Log("refusing a connection from " + address + ": it already has " +
-            std::to_string(perAddress_[address]) + " connections, the most allowed per address");
+    if (!AdmitFrom(address)) {
         socket.close(endpointError);
         Accept();
         return;
     }
     ++connections_;
-    ++perAddress_[address];
+    auto& fromAddress = perAddress_[address];
+    ++fromAddress.open;
+    ++fromAddress.unauthenticated;
     auto executor = socket.get_executor();
     Connection::Callbacks callbacks{
         [this](const std::shared_ptr<Connection>& connection, realtime::DataObject message) {
@@ -233,21 +226,56 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
         },
         [this](const std::shared_ptr<Connection>& connection) {
             asio::post(logic_, [this, connection] { OnClosed(connection); });
-        }};
+        },
+        [this](const std::shared_ptr<Connection>& connection) { OnAuthenticated(connection); }};
     auto connection = std::make_shared<Connection>(
         tls_ ? std::unique_ptr<realtime::Stream>(
                    std::make_unique<realtime::TlsStream>(std::move(socket), tls_))
              : std::make_unique<realtime::TcpStream>(std::move(socket)),
-        std::move(executor), config_, nextConnectionId_++, address, std::move(callbacks));
+        std::move(executor), config_, nextConnectionId_++, address, std::move(callbacks),
+        &readBufferBytes_);
     world_->OnConnected(connection);
     connection->Start();
     Accept();
 }
 
+// A peer that has not proved who it is may hold only a few of its address's connections, so
+// that one address cannot take every slot without an account.
+bool Server::AdmitFrom(const std::string& address) {
+    const std::string refusing = "refusing a connection from " + address + ": ";
+    if (connections_ >= connectionLimit_) {
+        Log(refusing + std::to_string(connections_) + " connections are open, the most allowed");
+        return false;
+    }
+    const auto it = perAddress_.find(address);
+    const AddressCount count = it == perAddress_.end() ? AddressCount{} : it->second;
+    if (count.open >= config_.maxConnectionsPerAddress) {
+        Log(refusing + "it already has " + std::to_string(count.open) +
+            " connections, the most allowed per address");
+        return false;
+    }
+    if (count.unauthenticated >= config_.maxUnauthenticatedPerAddress) {
+        Log(refusing + "it already has " + std::to_string(count.unauthenticated) +
+            " connections without a sign-in, the most allowed per address");
+        return false;
+    }
+    return true;
+}
+
+void Server::OnAuthenticated(const std::shared_ptr<Connection>& connection) {
+    if (auto it = perAddress_.find(connection->address()); it != perAddress_.end()) {
+        --it->second.unauthenticated;
+    }
+}
+
 void Server::OnClosed(const std::shared_ptr<Connection>& connection) {
     world_->OnClosed(connection);
     --connections_;
-    if (--perAddress_[connection->address()] == 0) {
+    auto& count = perAddress_[connection->address()];
+    if (!connection->authenticated()) {
+        --count.unauthenticated;
+    }
+    if (--count.open == 0) {
         perAddress_.erase(connection->address());
     }
     if (stopping_ && connections_ == 0 && onAllClosed_) {

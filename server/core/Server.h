@@ -54,6 +54,8 @@ public:
     // Accepts that failed since the server was made (out of file descriptors, for one); after
     // each the next try waits a little longer.
     std::uint64_t failedAccepts() const { return failedAccepts_; }
+    // The memory the open connections' read buffers hold, frames received in part included.
+    std::size_t readBufferBytes() const { return readBufferBytes_; }
 
     // Runs `task` on the logic strand and waits for it; before Start, runs it at once. This is
     // how extensions are registered and how tests script the server.
@@ -65,13 +67,25 @@ private:
     void RetryAcceptLater(const std::error_code& error);
     void FitConnectionsToFileLimit();
     asio::any_io_executor NextConnectionExecutor();
+    // Refuses a new connection from `address` when a cap is reached; false: refused.
+    bool AdmitFrom(const std::string& address);
+    void OnAuthenticated(const std::shared_ptr<Connection>& connection);
     void OnClosed(const std::shared_ptr<Connection>& connection);
     void Log(const std::string& line) const;
     std::optional<std::string> PrepareTls();
 
     using Clock = std::chrono::steady_clock;
 
+    // Connections open from one address, and how many of them have not proved a name.
+    struct AddressCount {
+        std::size_t open = 0;
+        std::size_t unauthenticated = 0;
+    };
+
     ServerConfig config_;
+    // Counted by the connections on their threads; declared before them, so that it outlives
+    // every one.
+    std::atomic<std::size_t> readBufferBytes_{0};
     // The connections' contexts when there are several io threads. Declared before io_ so that
     // they outlive the handlers io_ destroys, which may hold connections living on them.
     std::vector<std::unique_ptr<asio::io_context>> pool_;
@@ -93,7 +107,7 @@ private:
     bool running_ = false;
     bool stopping_ = false;
     std::uint64_t nextConnectionId_ = 1;
-    std::map<std::string, std::size_t> perAddress_;
+    std::map<std::string, AddressCount> perAddress_;
     std::size_t connections_ = 0;
     std::function<void()> onAllClosed_;
 };

@@ -64,9 +64,13 @@ const json& List(const json& value, const std::string& what) {
     return value;
 }
 
+// A time limit of zero or less would close every connection at once.
 void ReadMillis(const json& object, const char* name, std::chrono::milliseconds& out) {
     std::int64_t millis = out.count();
     Read(object, name, millis);
+    if (millis < 1) {
+        throw std::runtime_error(std::string(name) + " must be at least 1");
+    }
     out = std::chrono::milliseconds(millis);
 }
 
@@ -121,8 +125,9 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
         }
         CheckKeys(root,
                   {"host", "port", "dataDir", "maxFrameBytes", "silenceTimeoutMs",
-                   "handshakeTimeoutMs", "maxSendQueueBytes", "maxConnections",
-                   "maxConnectionsPerAddress", "ioThreads", "zones", "tls"},
+                   "handshakeTimeoutMs", "frameTimeoutMs", "loginTimeoutMs", "maxSendQueueBytes",
+                   "maxConnections", "maxConnectionsPerAddress", "maxUnauthenticatedPerAddress",
+                   "ioThreads", "zones", "tls"},
                   "the configuration");
         Read(root, "host", base.host);
         Read(root, "port", base.port);
@@ -132,9 +137,12 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
         Read(root, "maxFrameBytes", base.maxFrameBytes);
         ReadMillis(root, "silenceTimeoutMs", base.silenceTimeout);
         ReadMillis(root, "handshakeTimeoutMs", base.handshakeTimeout);
+        ReadMillis(root, "frameTimeoutMs", base.frameTimeout);
+        ReadMillis(root, "loginTimeoutMs", base.loginTimeout);
         Read(root, "maxSendQueueBytes", base.maxSendQueueBytes);
         Read(root, "maxConnections", base.maxConnections);
         Read(root, "maxConnectionsPerAddress", base.maxConnectionsPerAddress);
+        Read(root, "maxUnauthenticatedPerAddress", base.maxUnauthenticatedPerAddress);
         Read(root, "ioThreads", base.ioThreads);
         if (root.contains("tls")) {
             const json& tls = root.at("tls");

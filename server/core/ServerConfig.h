@@ -57,9 +57,15 @@ struct ServerConfig {
     std::size_t maxFrameBytes = realtime::kDefaultMaxFrameBytes;
     std::chrono::milliseconds silenceTimeout{15000};
     std::chrono::milliseconds handshakeTimeout{5000};
+    // A frame whose first byte has come must be complete within this.
+    std::chrono::milliseconds frameTimeout{10000};
+    // A connection not logged into a zone this long after its handshake is closed.
+    std::chrono::milliseconds loginTimeout{60000};
     std::size_t maxSendQueueBytes = 4 * 1024 * 1024;
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 256;
+    // Of those, the connections that have not proved a name (User::authenticated()).
+    std::size_t maxUnauthenticatedPerAddress = 16;
     int ioThreads = 1;
     std::vector<ZoneConfig> zones = DefaultZones();
     ServerTlsConfig tls;

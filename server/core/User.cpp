@@ -1,11 +1,27 @@
 #include "server/core/User.h"
 
 #include "realtime/Protocol.h"
+#include "server/core/Connection.h"
 #include "server/core/Room.h"
 
 #include <algorithm>
 
 namespace server {
+
+User::User(std::int32_t id, std::string name, std::string zone,
+           std::shared_ptr<Connection> connection)
+    : id_(id), name_(std::move(name)), zone_(std::move(zone)), connection_(std::move(connection)) {
+    if (connection_) {
+        connection_->NoteLoggedIn();
+    }
+}
+
+void User::MarkAuthenticated() {
+    authenticated_ = true;
+    if (connection_) {
+        connection_->NoteAuthenticated();
+    }
+}
 
 bool User::InRoom(const Room& room) const {
     return std::any_of(rooms_.begin(), rooms_.end(),

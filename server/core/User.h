@@ -16,10 +16,9 @@ class Room;
 // A logged-in user. Logic strand only.
 class User {
 public:
+    // Tells the connection it has logged in.
     User(std::int32_t id, std::string name, std::string zone,
-         std::shared_ptr<Connection> connection)
-        : id_(id), name_(std::move(name)), zone_(std::move(zone)),
-          connection_(std::move(connection)) {}
+         std::shared_ptr<Connection> connection);
 
     std::int32_t id() const { return id_; }
     const std::string& name() const { return name_; }
@@ -29,7 +28,8 @@ public:
     // True once the connection has proved this user's name with the account's credentials. A
     // zone login alone proves nothing: every command that touches an account must check this.
     bool authenticated() const { return authenticated_; }
-    void MarkAuthenticated() { authenticated_ = true; }
+    // Also tells the connection, which the caps for peers without a sign-in then leave alone.
+    void MarkAuthenticated();
 
     const realtime::DataObject& variables() const { return variables_; }
     // The whole set, already checked (World::SetUserVariables checks and applies changes).

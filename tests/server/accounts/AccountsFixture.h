@@ -32,6 +32,8 @@ protected:
     void StartServer() {
         ASSERT_EQ(live.Start([this](server::ReferenceServerOptions& options) {
             options.game.zones = TestConfig(log).zones;
+            // Races of many clients not signed in, all from loopback.
+            options.game.maxUnauthenticatedPerAddress = options.game.maxConnectionsPerAddress;
             options.signIn->accounts = settings;
         }),
                   "");

@@ -47,6 +47,7 @@ TEST_F(ServerThreads, EveryAnswerArrivesInOrderWithSeveralIoThreads) {
     StartServer([](server::ServerConfig& config) {
         config.ioThreads = 4;
         config.maxConnectionsPerAddress = kClients + 1;
+        config.maxUnauthenticatedPerAddress = kClients + 1;
     });
     server->Run([](server::World& world) {
         world.extensions().Register("cardroomZone", "", "echo",
