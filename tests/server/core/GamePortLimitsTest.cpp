@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 using namespace testing_support;
 using realtime::DataObject;
@@ -241,7 +242,9 @@ TEST_F(GamePortLimits, AnAddressHoldsFewConnectionsWithoutASignIn) {
 }
 
 TEST(GamePortConfiguration, TheLimitsAreReadFromTheFileAndMustBePositive) {
-    const auto file = std::filesystem::temp_directory_path() / "marigolds-gameport-config.json";
+    // A name of this process's own: other test runs may be at the same step.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("marigolds-gameport-config-" + std::to_string(::getpid()) + ".json");
     const auto load = [&](const std::string& text) {
         std::ofstream(file) << text;
         return server::LoadServerConfig(file);
