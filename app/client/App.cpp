@@ -206,7 +206,7 @@ void App::ConnectServer() {
         StartEmbeddedServer();
     }
     // Its web side's port is known only after a handshake; until then the default one.
-    client::Localization::defaultDownloadableLanguagesInfoReqUrl =
+    client::Localization::downloadableLanguagesAddress =
         client::ConnectionProbe::languagesAddress();
 }
 

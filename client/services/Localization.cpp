@@ -24,6 +24,11 @@
 
 namespace client {
 
+namespace {
+// Where the reference server's web side listens when nobody says otherwise.
+constexpr const char* kDefaultListAddress = "http://127.0.0.1:9934/localization/languages";
+} // namespace
+
 Localization::LanguagesDictionary Localization::languagesDictionary;
 std::string Localization::currentLanguageKey;
 const std::string Localization::fallbackLanguageKey = "En-IN";
@@ -32,12 +37,21 @@ bool Localization::debug = false;
 engine::Ref<Localization> Localization::instance;
 engine::StaticEvent<> Localization::CurrentLanguageUpdated;
 engine::StaticEvent<> Localization::NewLanguageAdded;
-std::string Localization::defaultDownloadableLanguagesInfoReqUrl =
-    "http://127.0.0.1:9934/localization/languages";
+std::string Localization::downloadableLanguagesAddress = kDefaultListAddress;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The latest request for the downloadable-languages list. Requests are numbered so that the
+// answer to one a newer request superseded is dropped: the list that counts is the one of the
+// web side the app plays on now.
+struct ListRequest {
+    std::string address;
+    int serial = 0;
+    bool failed = false;
+};
+ListRequest listRequest;
 
 // Saved packs are named by a number in this range.
 constexpr int kFirstFileNumber = 1000;
@@ -52,6 +66,8 @@ constexpr float kAddDelaySeconds = 1.0f;
         Localization::initialized = false;
         Localization::debug = false;
         Localization::instance.Reset();
+        Localization::downloadableLanguagesAddress = kDefaultListAddress;
+        listRequest = {};
     });
     return true;
 }();
@@ -311,10 +327,33 @@ bool Localization::AddNewLanguage(LanguageData data) {
 }
 
 void Localization::GetDownloadableLanguages() {
-    DebugLine("Getting downloadable languages");
+    const std::string address = downloadableLanguagesAddress;
+    listRequest = {address, listRequest.serial + 1, false};
+    const int serial = listRequest.serial;
+    DebugLine("Getting downloadable languages from " + address);
     RestAPI::Get(
-        downloadableLanguagesInfoReqUrl, [](std::string text) { OnLanguagesList(text); },
-        [](std::string error) { engine::Debug::LogError("downloadable languages: " + error); });
+        address,
+        [serial, address](std::string text) {
+            if (serial != listRequest.serial) {
+                DebugLine("dropped the languages list of " + address +
+                          ": a newer request went out");
+                return;
+            }
+            OnLanguagesList(text);
+        },
+        [serial, address](std::string error) {
+            engine::Debug::LogError("downloadable languages from " + address + ": " + error);
+            if (serial == listRequest.serial)
+                listRequest.failed = true;
+        });
+}
+
+void Localization::FollowWebSide(const std::string& address) {
+    downloadableLanguagesAddress = address;
+    // Before the start the first request goes there anyway.
+    if (!initialized || (listRequest.address == address && !listRequest.failed))
+        return;
+    GetDownloadableLanguages();
 }
 
 void Localization::OnLanguagesList(const std::string& text) {

@@ -45,14 +45,12 @@ public:
     // A pack was added or replaced.
     static engine::StaticEvent<> NewLanguageAdded;
 
-    // The address the manager starts with when a scene does not set one; the app points it at
-    // the server it uses.
-    static std::string defaultDownloadableLanguagesInfoReqUrl;
+    // The web address of the downloadable-languages list, read at every request: the app points
+    // it at the server it plays on, FollowWebSide at the web side a handshake announced.
+    static std::string downloadableLanguagesAddress;
 
     // The packs shipped with the app (set up in the scene; the built-in packs by default).
     std::vector<LanguageData> languages = ShippedLanguages();
-    // The downloadable-languages list.
-    std::string downloadableLanguagesInfoReqUrl = defaultDownloadableLanguagesInfoReqUrl;
 
     // The text of `key` in the current language, else in the fallback language (the shipped
     // one while no pack is loaded); `key` itself when no pack has it at all; empty when the
@@ -76,6 +74,10 @@ public:
     static std::string downloadedLanguagesLocation();
     // The packs built into the app, as `textAsset` entries.
     static std::vector<LanguageData> ShippedLanguages();
+    // A handshake made `address` the list's address. Once the manager has started, the list is
+    // asked for again unless the latest request went to that address and has not failed; the
+    // packs already known stay.
+    static void FollowWebSide(const std::string& address);
 
 protected:
     void OnEnable() override;
@@ -83,7 +85,7 @@ protected:
 private:
     void AddShippedLanguages();
     static void AddDownloadedLanguages();
-    void GetDownloadableLanguages();
+    static void GetDownloadableLanguages();
     static void OnLanguagesList(const std::string& text);
     static void SaveDownloadedLanguage(const std::string& text);
 };

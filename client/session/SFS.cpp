@@ -3,6 +3,8 @@
 // Sections: state, helpers, properties, connection and zones, rooms and variables, extension
 // channel, handlers of the realtime client's events (SFSHandlers), host component, reset.
 
+#include "client/services/Localization.h"
+#include "client/session/ConnectionProbe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
@@ -453,6 +455,7 @@ struct SFSHandlers {
                 SFS::configuration.webPort = *webPort;
                 SFS::configuration.webHttps = e.params->GetOr(realtime::key::webHttps, false);
             }
+            Localization::FollowWebSide(ConnectionProbe::languagesAddress());
             Call("connection success", success);
             return;
         }

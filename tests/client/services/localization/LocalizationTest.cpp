@@ -1,5 +1,6 @@
 #include "client/services/Localization.h"
 
+#include "ShippedPack.h"
 #include "client/services/LocalizationDropDown.h"
 #include "client/services/LocalizedText.h"
 #include "engine/core/GameObject.h"
@@ -32,17 +33,6 @@ class LocalizationTest : public engine::EngineFixture {
 protected:
     ~LocalizationTest() override { http_.Stop(); }
 
-    // A shipped pack of the app, by key.
-    static Language Shipped(const std::string& key) {
-        for (Language& language : Localization::ShippedLanguages()) {
-            if (language.textAsset &&
-                language.textAsset->find("\"" + key + "\"") != std::string::npos)
-                return language;
-        }
-        ADD_FAILURE() << "no shipped pack " << key;
-        return {};
-    }
-
     // Starts the reference server's language routes on a loopback port.
     std::string StartServer() {
         server::LocalizationRoutes::Register(http_);
@@ -56,7 +46,7 @@ protected:
         object->SetActive(false);
         auto* manager = object->AddComponent<Localization>();
         manager->languages = std::move(shipped);
-        manager->downloadableLanguagesInfoReqUrl = std::move(listUrl);
+        Localization::downloadableLanguagesAddress = std::move(listUrl);
         object->SetActive(true);
         return manager;
     }
@@ -122,11 +112,13 @@ protected:
 
 TEST_F(LocalizationTest, FirstStartWithOnlyTheShippedPackAndNoNetworkShowsEnglish) {
     engine::Label* label = MakeLabel("login_button");
-    StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/localization/languages");
+    StartManager({ShippedPack("En-IN")}, "http://127.0.0.1:1/localization/languages");
 
     EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
     EXPECT_EQ(label->text, "Sign in");
-    EXPECT_TRUE(RunUntil([&] { return Logged("downloadable languages: "); }));
+    EXPECT_TRUE(RunUntil([&] {
+        return Logged("downloadable languages from http://127.0.0.1:1/localization/languages: ");
+    }));
     EXPECT_EQ(Localization::languagesDictionary.size(), 1u);
     EXPECT_EQ(label->text, "Sign in");
 }
@@ -156,7 +148,7 @@ TEST_P(LocalizationRevisionTest, ListedRevisionAtLeastTheKnownOneDownloadsAgain)
     int added = 0;
     auto counting = Localization::NewLanguageAdded.Subscribe([&] { ++added; });
 
-    StartManager({Shipped("En-IN")}, http_.Url("/list"));
+    StartManager({ShippedPack("En-IN")}, http_.Url("/list"));
     SettleDownloads();
 
     EXPECT_EQ(SavedPackCount(), GetParam().downloads);
@@ -171,10 +163,104 @@ INSTANTIATE_TEST_SUITE_P(Revisions, LocalizationRevisionTest,
                              return "Listed" + std::to_string(info.param.listedRev);
                          });
 
+// Where the first request went, whether its answer came before the handshake, and the address
+// the handshake made the list's.
+struct WebSideCase {
+    const char* name;
+    const char* first;
+    bool answeredFirst;
+    const char* announced;
+    int requestsA;
+    int requestsB;
+    int failures;
+    int listsUsed; // lists whose packs were downloaded
+};
+
+void PrintTo(const WebSideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LocalizationWebSideTest : public LocalizationTest,
+                                public ::testing::WithParamInterface<WebSideCase> {
+protected:
+    // "a", "b": two list routes of the reference server, each counting its requests; "closed": a
+    // port nobody listens on.
+    std::string Address(const std::string& which) {
+        return which == "closed" ? "http://127.0.0.1:1/localization/languages"
+                                 : http_.Url("/" + which);
+    }
+    void CountedList(const std::string& path, std::atomic<int>& requests) {
+        http_.Get(path, [this, &requests](const httplib::Request&, httplib::Response& response) {
+            ++requests;
+            response.set_content(server::LocalizationCatalog::ListText(http_.Url("")),
+                                 "application/json");
+        });
+    }
+    int Lines(std::string_view start) {
+        int lines = 0;
+        for (const auto& entry : log().entries())
+            lines += entry.text.starts_with(start);
+        return lines;
+    }
+    void AwaitAnswers() {
+        ASSERT_TRUE(RunUntil([] { return engine::Device::web().pendingCount() == 0; }));
+        AdvanceSeconds(1.1);
+    }
+};
+
+TEST_P(LocalizationWebSideTest, AHandshakeAsksForTheListAgainOnlyWhenItsAddressChangedOrFailed) {
+    const WebSideCase& c = GetParam();
+    std::atomic<int> requestsA = 0, requestsB = 0;
+    CountedList("/a", requestsA);
+    CountedList("/b", requestsB);
+    StartServer();
+    Localization::debug = true;
+    StartManager({ShippedPack("En-IN")}, Address(c.first));
+    if (c.answeredFirst)
+        AwaitAnswers();
+
+    Localization::FollowWebSide(Address(c.announced));
+    AwaitAnswers();
+
+    EXPECT_EQ(Localization::downloadableLanguagesAddress, Address(c.announced));
+    EXPECT_EQ(requestsA, c.requestsA);
+    EXPECT_EQ(requestsB, c.requestsB);
+    EXPECT_EQ(Lines("downloadable languages from "), c.failures);
+    EXPECT_EQ(Lines("downloaded new language"),
+              c.listsUsed * int(server::LocalizationPackFiles().size()));
+    EXPECT_EQ(Localization::languagesDictionary.count("Hi-IN"), c.listsUsed > 0 ? 1u : 0u);
+    EXPECT_EQ(Localization::currentLanguageKey, "En-IN");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handshakes, LocalizationWebSideTest,
+    ::testing::Values(WebSideCase{"SameAddressAnswered", "a", true, "a", 1, 0, 0, 1},
+                      WebSideCase{"SameAddressStillWaiting", "a", false, "a", 1, 0, 0, 1},
+                      WebSideCase{"OtherAddressAfterTheAnswer", "a", true, "b", 1, 1, 0, 2},
+                      WebSideCase{"OtherAddressWhileWaiting", "a", false, "b", 1, 1, 0, 1},
+                      WebSideCase{"SameAddressFailed", "closed", true, "closed", 0, 0, 2, 0},
+                      WebSideCase{"OtherAddressAfterAFailure", "closed", true, "a", 1, 0, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalizationTest, AHandshakeBeforeTheStartMovesTheFirstRequest) {
+    std::atomic<int> requests = 0;
+    http_.Get("/announced", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content("[]", "application/json");
+    });
+    StartServer();
+    Localization::FollowWebSide(http_.Url("/announced"));
+    EXPECT_EQ(engine::Device::web().pendingCount(), 0u) << "no manager yet, no request";
+
+    engine::GameObject::Create("Localization")->AddComponent<Localization>();
+    ASSERT_TRUE(RunUntil([] { return engine::Device::web().pendingCount() == 0; }));
+    EXPECT_EQ(requests, 1);
+}
+
 TEST_F(LocalizationTest, PacksOfTheReferenceServerAreSavedAndReadAtTheNextStart) {
     std::string list = StartServer();
     Localization::debug = true;
-    StartManager({Shipped("En-IN")}, list);
+    StartManager({ShippedPack("En-IN")}, list);
     SettleDownloads();
 
     ASSERT_TRUE(Localization::languagesDictionary.count("Hi-IN") == 1);
@@ -218,7 +304,7 @@ TEST_F(LocalizationTest, EveryStartReplacesTheSavedFileOfEachDownloadedKey) {
             RestartEngine();
         log().Clear();
         Localization::debug = true;
-        StartManager({Shipped("En-IN")}, http_.Url("/list"));
+        StartManager({ShippedPack("En-IN")}, http_.Url("/list"));
         SettleDownloads();
 
         std::map<std::string, std::string> saved = SavedPacks();
@@ -264,7 +350,7 @@ TEST_F(LocalizationTest, SavedCopiesOfOneKeyKeepTheHighestRevisionAndOnlyOwnOlde
 }
 
 TEST_F(LocalizationTest, APackNestedTooDeeplyIsRefusedAndLookUpsStillWork) {
-    StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/none");
+    StartManager({ShippedPack("En-IN")}, "http://127.0.0.1:1/none");
     const int depth = 300000;
     Language deep;
     deep.textAsset = R"({"Lang_Key":"En-IN","Lang_Rev":2,"login_button":)" +
@@ -354,7 +440,7 @@ TEST_F(LocalizationTest, ValuesFillTheNumberedMarksOfAText) {
 TEST_F(LocalizationTest, AKeyTheCurrentPackLacksEmptiesTheLabel) {
     engine::Label* label = MakeLabel("no_such_key", "before");
     EXPECT_EQ(label->text, "no_such_key"); // no pack known yet: the key itself
-    StartManager({Shipped("En-IN")}, "http://127.0.0.1:1/none");
+    StartManager({ShippedPack("En-IN")}, "http://127.0.0.1:1/none");
     EXPECT_EQ(label->text, "");
 }
 
