@@ -35,7 +35,7 @@ SignInServices::Start(Server& server, HttpService& http, SignInOptions options) 
         return realtime::MakeUnexpected("accounts: " + database.error());
     }
     auto sessions = std::make_unique<SessionStore>(database.value());
-    auto store = SqliteAccountStore::Open(std::move(database.value()));
+    auto store = SqliteAccountStore::Open(database.value());
     if (!store) {
         return realtime::MakeUnexpected("accounts: " + store.error());
     }
@@ -44,7 +44,8 @@ SignInServices::Start(Server& server, HttpService& http, SignInOptions options) 
     if (!accounts) {
         return realtime::MakeUnexpected(accounts.error());
     }
-    return std::unique_ptr<SignInServices>(new SignInServices(std::move(accounts.value())));
+    return std::unique_ptr<SignInServices>(
+        new SignInServices(std::move(accounts.value()), std::move(database.value())));
 }
 
 } // namespace server

@@ -3,6 +3,7 @@
 #include "realtime/Expected.h"
 #include "server/accounts/AccountService.h"
 #include "server/accounts/AccountSettings.h"
+#include "server/storage/Database.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,12 +35,16 @@ public:
     Start(Server& server, HttpService& http, SignInOptions options);
 
     AccountService& accounts() { return *accounts_; }
+    // The server's database, for the stores that keep their tables next to the accounts.
+    const std::shared_ptr<storage::Database>& database() const { return database_; }
 
 private:
-    explicit SignInServices(std::unique_ptr<AccountService> accounts)
-        : accounts_(std::move(accounts)) {}
+    SignInServices(std::unique_ptr<AccountService> accounts,
+                   std::shared_ptr<storage::Database> database)
+        : accounts_(std::move(accounts)), database_(std::move(database)) {}
 
     std::unique_ptr<AccountService> accounts_;
+    std::shared_ptr<storage::Database> database_;
 };
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/assembly/ReferenceServer.h"
 
+#include "server/clubs/ClubsExtension.h"
 #include "server/core/Server.h"
 #include "server/core/TlsFiles.h"
 #include "server/http/HttpService.h"
@@ -68,6 +69,11 @@ ReferenceServer::Start(ReferenceServerOptions options) {
             return realtime::MakeUnexpected("sign-in: " + signIn.error());
         }
         self->signIn_ = std::move(signIn.value());
+        if (auto error =
+                clubs::ClubsExtension::AttachTo(*self->game_, self->signIn_->database(),
+                                                self->signIn_->accounts().settings().zone)) {
+            return realtime::MakeUnexpected(std::move(*error));
+        }
     }
     if (auto started = self->game_->Start(); !started) {
         return realtime::MakeUnexpected("game server: " + started.error());

@@ -106,6 +106,33 @@ BEGIN
         VALUES ('player', NEW.id, 0, NEW.amount, 'sign-up balance', datetime('now'));
 END;
 )sql"},
+    // Clubs and who belongs to them. A member's chips stay in the ledger (a club-member place),
+    // the bank's in the club's place; a membership carries only what hands add up for it
+    // (hands, winnings and fees in hundredths, the last hand's time), written as hands settle.
+    Migration{"clubs", R"sql(
+CREATE TABLE clubs (
+    id           INTEGER PRIMARY KEY,
+    name         TEXT NOT NULL,
+    description  TEXT NOT NULL,
+    manager_id   INTEGER NOT NULL REFERENCES accounts (id),
+    created      TEXT NOT NULL,
+    games_played INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX clubs_manager ON clubs (manager_id);
+CREATE TABLE club_members (
+    club_id     INTEGER NOT NULL REFERENCES clubs (id),
+    account_id  INTEGER NOT NULL REFERENCES accounts (id),
+    role        TEXT NOT NULL CHECK (role IN ('manager', 'member')),
+    status      TEXT NOT NULL CHECK (status IN ('active', 'left')),
+    joined      TEXT NOT NULL,
+    hands       INTEGER NOT NULL DEFAULT 0,
+    winnings    INTEGER NOT NULL DEFAULT 0,
+    fee         INTEGER NOT NULL DEFAULT 0,
+    last_played TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (club_id, account_id)
+) WITHOUT ROWID;
+CREATE INDEX club_members_account ON club_members (account_id, status);
+)sql"},
 };
 
 } // namespace

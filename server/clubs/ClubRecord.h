@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/clubs/Club.h"
+
+#include <string>
+#include <vector>
+
+namespace server::clubs {
+
+// What one club's record carries beside the club itself, read from the ledger and the tables.
+struct ClubView {
+    Chips bank = 0;
+    // Of every member, whether the asker sees him or not.
+    Chips totalWinnings = 0;
+    // The members the asker may see, each with his chips in the club.
+    struct Member {
+        ClubMember member;
+        Chips chips = 0;
+    };
+    std::vector<Member> members;
+    std::vector<std::string> tables;
+};
+
+// The club record of "ClubDetails" (docs/protocol.md, section 12), as JSON text.
+std::string ClubRecord(const Club& club, const ClubView& view);
+
+} // namespace server::clubs

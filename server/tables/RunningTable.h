@@ -1,0 +1,33 @@
+#pragma once
+
+#include "server/storage/Chips.h"
+
+#include <cstdint>
+#include <string>
+
+namespace server::tables {
+
+// A table that is open in a club, as its club's members see it listed.
+struct RunningTable {
+    // Its room's name.
+    std::string name;
+    // "Classic", "NoLimit", "Private" or "Variation".
+    std::string type;
+    std::string startTime;
+    int currentPlayers = 0;
+    int seats = 0;
+    int minPlayers = 0;
+    // Seconds of extra time a turn may get, 0 for none.
+    int autoExtension = 0;
+    Chips boot = 0;
+    Chips fee = 0;
+    Chips minBuyIn = 0;
+    bool gps = false;
+    bool ip = false;
+};
+
+// The record "GetRunningTables" lists (docs/protocol.md, section 12), as JSON text;
+// `currentTime` is the time of the answer.
+std::string TableRecord(const RunningTable& table, const std::string& currentTime);
+
+} // namespace server::tables
