@@ -14,14 +14,15 @@ constexpr std::string_view kPackPrefix = "/localization/packs/";
 constexpr std::string_view kPackSuffix = ".lang";
 
 // The list's addresses name the host the client reached, so a client behind another name or
-// address than the one listened on can still fetch the packs. A Host header with anything but
-// host-name and port characters is not echoed back.
+// address than the one listened on can still fetch the packs, in the scheme the service speaks.
+// A Host header with anything but host-name and port characters is not echoed back.
 std::string BaseUrl(const HttpService& http, const httplib::Request& request) {
+    const std::string own = http.Url("");
     std::string host = request.get_header_value("Host");
     bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
     });
-    return plain ? "http://" + host : http.Url("");
+    return plain ? own.substr(0, own.find("://") + 3) + host : own;
 }
 
 } // namespace

@@ -102,6 +102,16 @@ TEST_F(TlsDeployment, TheHttpSideAnswersOverTlsWithTheGameServersCertificateAndN
     EXPECT_TRUE(probe.Connect(live.port())) << "one certificate for both sides";
 }
 
+TEST_F(TlsDeployment, TheLanguageListNamesItsPacksOverTlsToo) {
+    auto list = Get(live.HttpUrl(""), "/localization/languages", certificate);
+    ASSERT_TRUE(list) << httplib::to_string(list.error());
+    ASSERT_EQ(list->status, 200);
+    const std::string host = "127.0.0.1:" + std::to_string(live.http().port());
+    EXPECT_NE(list->body.find("https://" + host + "/localization/packs/"), std::string::npos)
+        << list->body;
+    EXPECT_EQ(list->body.find("http://"), std::string::npos) << list->body;
+}
+
 TEST_F(TlsDeployment, AtTls12TheHttpSideAgreesOnlyToForwardSecretAeadSuites) {
     struct Case {
         const char* ciphers;
