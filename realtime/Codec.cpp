@@ -231,7 +231,8 @@ struct ArraySlot {
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const DecodeLimits& limits)
-        : data_(bytes.data()), size_(bytes.size()), limits_(limits) {}
+        : data_(bytes.data()), size_(bytes.size()), limits_(limits), valuesLeft_(limits.maxValues) {
+    }
 
     DecodeError TakeError() { return std::move(*error_); }
     std::size_t remaining() const { return size_ - pos_; }
@@ -335,6 +336,34 @@ private:
         return true;
     }
 
+    // A count of values that each cost a node in memory, charged against the limit before any
+    // of them is read or room is reserved for them.
+    [[gnu::always_inline]] bool ValueCount(std::size_t& out, std::size_t minBytes) {
+        if (!Count(out, minBytes)) {
+            return false;
+        }
+        if (out > valuesLeft_) [[unlikely]] {
+            return TooManyValues();
+        }
+        valuesLeft_ -= out;
+        return true;
+    }
+
+    [[gnu::cold, gnu::noinline]] bool TooManyValues() {
+        return Fail(DecodeErrorCode::TooManyValues,
+                    "more than " + std::to_string(limits_.maxValues) + " values");
+    }
+
+    // An empty object or array costs no allocation: all of them share one, which is sound as
+    // nested values are immutable once stored.
+    [[gnu::always_inline]] bool EmptyNext() {
+        if (pos_ < size_ && data_[pos_] == 0) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
     bool ValidUtf8(std::string_view text) const {
         if (!limits_.validateUtf8) {
             return true;
@@ -410,15 +439,28 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
     const DecodeLimits& limits_;
+    std::size_t valuesLeft_;
     std::optional<DecodeError> error_;
 };
+
+// Shared pointers that own nothing: the empty values live as long as the program.
+const DataObject kEmptyObject;
+const DataArray kEmptyArray;
+
+std::shared_ptr<const DataObject> EmptyObject() {
+    return {std::shared_ptr<void>(), &kEmptyObject};
+}
+
+std::shared_ptr<const DataArray> EmptyArray() {
+    return {std::shared_ptr<void>(), &kEmptyArray};
+}
 
 bool Reader::Object(DataObject& out, int depth) {
     if (depth > limits_.maxDepth) {
         return TooDeep();
     }
     std::size_t count = 0;
-    if (!Count(count, 2)) {
+    if (!ValueCount(count, 2)) {
         return false;
     }
     out.Reserve(count);
@@ -564,7 +606,7 @@ template <class Slot> bool Reader::Value(Slot& slot, int depth) {
         return FixedArray<double>(slot);
     case DataKind::UtfStringArray: {
         std::size_t count = 0;
-        if (!Count(count, 1)) {
+        if (!ValueCount(count, 1)) {
             return false;
         }
         std::vector<std::string> values;
@@ -580,6 +622,10 @@ template <class Slot> bool Reader::Value(Slot& slot, int depth) {
         return true;
     }
     case DataKind::DataObject: {
+        if (depth + 1 <= limits_.maxDepth && EmptyNext()) {
+            slot(std::in_place_type<std::shared_ptr<const DataObject>>, EmptyObject());
+            return true;
+        }
         auto nested = std::make_shared<DataObject>();
         if (!Object(*nested, depth + 1)) {
             return false;
@@ -591,8 +637,12 @@ template <class Slot> bool Reader::Value(Slot& slot, int depth) {
         if (depth + 1 > limits_.maxDepth) {
             return TooDeep();
         }
+        if (EmptyNext()) {
+            slot(std::in_place_type<std::shared_ptr<const DataArray>>, EmptyArray());
+            return true;
+        }
         std::size_t count = 0;
-        if (!Count(count, 1)) {
+        if (!ValueCount(count, 1)) {
             return false;
         }
         auto array = std::make_shared<DataArray>();

@@ -25,6 +25,7 @@ enum class DecodeErrorCode {
     TooDeep,
     EmptyFrame,
     FrameTooLarge,
+    TooManyValues,
 };
 
 // Why an encoded object or frame was refused, and where (byte offset within the input).
@@ -37,6 +38,12 @@ struct DecodeError {
 struct DecodeLimits {
     int maxDepth = 32;
     std::size_t maxKeyBytes = 1024;
+    // Object members, data_array elements and texts of utf_string_arrays in one object, nested
+    // ones included. Memory follows their number far more than the bytes they take on the wire
+    // (an empty object takes 2 bytes there), so a frame full of them is refused early. The
+    // largest message sent, a join answer listing 106 users with their variables, holds about
+    // 28,000.
+    std::size_t maxValues = 65536;
     bool validateUtf8 = true;
 };
 

@@ -3,6 +3,7 @@
 // unpacked into its generic object only, and unpacked and converted into the typed record, which
 // is what a reader of "i" ends up with (our decode gives a typed, queryable object directly).
 #include "realtime/Codec.h"
+#include "realtime/DataArray.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -117,6 +118,48 @@ void BM_DataObjectDecode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DataObjectDecode)->ComputeStatistics("min", Min);
+
+// A room join answer listing 100 users with a few variables each: many small values, where
+// the decoder's per-value work shows most.
+realtime::DataObject JoinAnswer() {
+    realtime::DataArray users;
+    for (int i = 0; i < 100; ++i) {
+        realtime::DataObject variables;
+        variables.PutUtfString("clubId", "club" + std::to_string(i));
+        variables.PutInt("level", i);
+        variables.PutBool("away", i % 3 == 0);
+        realtime::DataArray recent;
+        recent.AddInt(i);
+        recent.AddUtfString("table");
+        variables.PutDataArray("recent", std::move(recent));
+        realtime::DataObject user;
+        user.PutInt("i", 1000 + i);
+        user.PutUtfString("n", "player" + std::to_string(i));
+        user.PutInt("pid", i < 6 ? i + 1 : -1);
+        user.PutDataObject("uv", std::move(variables));
+        users.AddDataObject(std::move(user));
+    }
+    realtime::DataObject room;
+    room.PutInt("i", 7);
+    room.PutUtfString("n", "Lobby");
+    room.PutUtfString("g", "lobby");
+    room.PutBool("gm", false);
+    room.PutDataArray("ul", std::move(users));
+    realtime::DataObject answer;
+    answer.PutInt("t", 21);
+    answer.PutDataObject("rm", std::move(room));
+    return answer;
+}
+
+void BM_JoinAnswerDecode(benchmark::State& state) {
+    const auto bytes = realtime::Encode(JoinAnswer());
+    for (auto _ : state) {
+        auto decoded = realtime::Decode(bytes);
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_JoinAnswerDecode)->ComputeStatistics("min", Min);
 
 void BM_MsgpackEncode(benchmark::State& state) {
     const TableState table;

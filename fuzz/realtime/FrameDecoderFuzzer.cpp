@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t chunk = 1 + data[0] % 64;
-    realtime::FrameDecoder decoder(64 * 1024);
+    // A value limit that 64 KiB frames can reach.
+    realtime::FrameDecoder decoder(64 * 1024, realtime::DecodeLimits{.maxValues = 1024});
     for (std::size_t at = 1; at < size; at += chunk) {
         decoder.Append({data + at, std::min(chunk, size - at)});
         while (auto next = decoder.NextMessage()) {
