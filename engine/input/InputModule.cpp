@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ModalLayer.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -119,19 +120,31 @@ void UnfocusUnless(GameObject* hit) {
         Deliver("onEndEdit", [&] { field->DeactivateInputField(); });
 }
 
-// Tab: along the focused field's form, or into the first form that takes input. Handlers
+// Tab: along the focused field's form, then on through the screen's other forms in drawing
+// order (Shift+Tab the other way round), so that every field on a screen can be reached from
+// the keyboard; with nothing focused, into the first (last) form that takes input. Handlers
 // that focusing raises may walk the draw list again, so the forms are listed first.
 void Tab(const std::vector<DrawItem>& items, InputField* field, Form::Direction direction) {
-    if (field != nullptr) {
-        if (Form* form = Form::Of(*field))
-            Deliver("Tab", [&] { form->FocusNext(field, direction); });
+    Form* own = field != nullptr ? Form::Of(*field) : nullptr;
+    if (field != nullptr && own == nullptr)
         return;
-    }
     std::vector<Ref<Form>> forms;
     for (std::size_t i = ModalLayer::InputFloor(items); i < items.size(); ++i)
         if (Form* form = items[i].object->GetComponent<Form>();
             form != nullptr && form->isActiveAndEnabled())
             forms.emplace_back(form);
+    if (direction == Form::Direction::Backward)
+        std::reverse(forms.begin(), forms.end());
+    const auto at = std::find_if(forms.begin(), forms.end(),
+                                 [&](const Ref<Form>& form) { return form.get() == own; });
+    if (own != nullptr) {
+        bool moved = false;
+        Deliver("Tab", [&] { moved = own->FocusNext(field, direction); });
+        if (moved)
+            return;
+        // Past the form's end: the forms after it, then round to it again.
+        std::rotate(forms.begin(), at == forms.end() ? at : at + 1, forms.end());
+    }
     for (const Ref<Form>& form : forms) {
         bool focused = false;
         if (form)

@@ -29,8 +29,7 @@ bool Form::FocusNext(const InputField* from, Direction direction) {
     for (int i = 0; i < count; ++i)
         if (fields[static_cast<std::size_t>(i)].get() == from && from != nullptr)
             start = i;
-    for (int k = 1; k <= count; ++k) {
-        const int i = ((start + step * k) % count + count) % count;
+    for (int i = start + step; i >= 0 && i < count; i += step) {
         InputField* field = fields[static_cast<std::size_t>(i)].get();
         if (field == nullptr || field == from || !field->IsInteractable() || field->readOnly)
             continue;

@@ -12,9 +12,10 @@ class Button;
 class InputField;
 
 // Text fields filled in order and what sends them. While one of `fields` has the focus, Tab
-// and Shift+Tab move the focus along the list (wrapping, skipping fields that take no input)
-// and Return submits. Put it on an object above its fields; a field belongs to the first
-// active form above it that lists it. Frame loop only.
+// and Shift+Tab move the focus along the list (skipping fields that take no input; past the
+// last field into the next form on the screen, or round again when it is the only one) and
+// Return submits. Put it on an object above its fields; a field belongs to the first active
+// form above it that lists it. Frame loop only.
 class Form : public Component {
 public:
     enum class Direction { Forward, Backward };
@@ -27,7 +28,8 @@ public:
     // Raises onSubmit, then presses the submit button if it takes input.
     void Submit();
     // Focuses the field after (or before) `from`, or the first (last) one when `from` is not
-    // in the form, and selects its text, as Tab does. False when no field takes input.
+    // in the form, and selects its text, as Tab does. False when no field past `from` takes
+    // input.
     bool FocusNext(const InputField* from, Direction direction);
     bool Lists(const InputField* field) const;
 

@@ -111,14 +111,31 @@ TEST_F(FormTest, TabSkipsFieldsThatTakeNoInput) {
     EXPECT_EQ(Focused(), "c");
 }
 
-TEST_F(FormTest, TabWithNothingFocusedEntersTheFirstForm) {
+TEST_F(FormTest, TabWithNothingFocusedEntersTheFirstFormAndShiftTabTheLast) {
     Sheet first(canvas, "First", {-200, 0});
     Sheet second(canvas, "Second", {200, 0});
     Key(KeyCode::Tab);
     EXPECT_EQ(InputModule::focusedField(), first.fields[0]);
     InputModule::Focus(nullptr);
     Key(KeyCode::Tab, {.shift = true});
+    EXPECT_EQ(InputModule::focusedField(), second.fields[2]);
+}
+
+// Every field of a screen is reachable from the keyboard: past a form's end Tab goes on into
+// the next form, and round from the last form to the first.
+TEST_F(FormTest, TabGoesOnFromTheEndOfOneFormIntoTheNextAndRound) {
+    Sheet first(canvas, "First", {-200, 0});
+    Sheet second(canvas, "Second", {200, 0});
+    InputModule::Focus(first.fields[2]);
+    Key(KeyCode::Tab);
+    EXPECT_EQ(InputModule::focusedField(), second.fields[0]);
+    Key(KeyCode::Tab, {.shift = true});
     EXPECT_EQ(InputModule::focusedField(), first.fields[2]);
+    InputModule::Focus(second.fields[2]);
+    Key(KeyCode::Tab);
+    EXPECT_EQ(InputModule::focusedField(), first.fields[0]);
+    Key(KeyCode::Tab, {.shift = true});
+    EXPECT_EQ(InputModule::focusedField(), second.fields[2]);
 }
 
 TEST_F(FormTest, ReturnSubmitsTheFormOfTheFocusedFieldAndKeepsTheFocus) {

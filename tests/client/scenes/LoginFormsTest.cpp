@@ -74,7 +74,7 @@ protected:
     std::vector<engine::Subscription> subscriptions;
 };
 
-TEST_F(LoginFormsTest, TabGoesThroughEachFormsFieldsInOrder) {
+TEST_F(LoginFormsTest, TabGoesThroughEveryFieldOfTheScreenInOrder) {
     Key(KeyCode::Tab);
     std::vector<std::string> order{Focused()};
     Key(KeyCode::Tab);
@@ -89,9 +89,9 @@ TEST_F(LoginFormsTest, TabGoesThroughEachFormsFieldsInOrder) {
     Key(KeyCode::Tab, {.shift = true});
     order.push_back(Focused());
     EXPECT_EQ(order, (std::vector<std::string>{
-                         "LoginPanel/Username", "LoginPanel/Password", "LoginPanel/Username",
+                         "LoginPanel/Username", "LoginPanel/Password", "SignUpPanel/Username",
                          "SignUpPanel/Password", "SignUpPanel/Email", "SignUpPanel/Phone",
-                         "SignUpPanel/Referral", "SignUpPanel/Username", "SignUpPanel/Referral"}));
+                         "SignUpPanel/Referral", "LoginPanel/Username", "SignUpPanel/Referral"}));
 }
 
 TEST_F(LoginFormsTest, ReturnPressesTheButtonOfTheFormBeingFilled) {
