@@ -31,4 +31,14 @@ struct ClubMember {
     std::string lastPlayed;
 };
 
+// Chips that moved between the club's bank and one member's chips in the club.
+struct ClubTrade {
+    std::int64_t memberId = 0;
+    std::string member;
+    // From the bank to the member; else from the member to the bank.
+    bool sentOut = false;
+    Chips amount = 0;
+    std::string date;
+};
+
 } // namespace server::clubs

@@ -18,6 +18,16 @@ std::string ClubRecord(const Club& club, const ClubView& view) {
             {"lastPlayed", member.lastPlayed},
         };
     }
+    nlohmann::json trades = nlohmann::json::array();
+    for (const ClubTrade& trade : view.trades) {
+        trades.push_back({
+            {"from", trade.sentOut ? club.name : trade.member},
+            {"to", trade.sentOut ? trade.member : club.name},
+            {"isSendOut", trade.sentOut ? "true" : "false"},
+            {"amount", economy::ChipsText(trade.amount)},
+            {"date", trade.date},
+        });
+    }
     const nlohmann::json record = {
         {"username", club.managerName},
         {"ClubId", std::to_string(club.id)},
@@ -27,7 +37,7 @@ std::string ClubRecord(const Club& club, const ClubView& view) {
         {"clubAmount", economy::ChipsToWire(view.bank)},
         {"gamePlayed", club.gamesPlayed},
         {"joinedPlayer", std::move(joined)},
-        {"clubTradeData", nlohmann::json::array()},
+        {"clubTradeData", std::move(trades)},
         {"tables", view.tables},
     };
     return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

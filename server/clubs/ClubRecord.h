@@ -18,6 +18,8 @@ struct ClubView {
         Chips chips = 0;
     };
     std::vector<Member> members;
+    // The trades the asker may see.
+    std::vector<ClubTrade> trades;
     std::vector<std::string> tables;
 };
 

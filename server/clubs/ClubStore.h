@@ -14,6 +14,9 @@ namespace server::clubs {
 // logic strand only.
 class ClubStore {
 public:
+    // The most trades TradesOf lists.
+    static constexpr std::int64_t kTradesListed = 100;
+
     virtual ~ClubStore() = default;
 
     // The account a proved user name belongs to.
@@ -24,6 +27,9 @@ public:
     // The club's active members (its manager among them), by name.
     virtual realtime::Expected<std::vector<ClubMember>, std::string>
     MembersOf(std::int64_t club) = 0;
+    // The club's latest trades between its bank and its members, oldest first, as the ledger
+    // recorded them.
+    virtual realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) = 0;
     virtual realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                            std::int64_t account) = 0;
 

@@ -131,7 +131,7 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
     }
     ClubView view;
     view.bank = *bank;
-    // The manager sees every member; a member sees himself alone.
+    // The manager sees every member and trade; a member sees himself and his own alone.
     const bool manager = club.managerId == asker;
     for (const ClubMember& member : *members) {
         view.totalWinnings += member.winnings;
@@ -143,6 +143,15 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
             return realtime::MakeUnexpected(chips.error().message);
         }
         view.members.push_back({member, *chips});
+    }
+    auto trades = store_->TradesOf(club.id);
+    if (!trades) {
+        return realtime::MakeUnexpected(trades.error());
+    }
+    for (ClubTrade& trade : *trades) {
+        if (manager || trade.memberId == asker) {
+            view.trades.push_back(std::move(trade));
+        }
     }
     for (const auto& table : tables_.RunningIn(club.id)) {
         view.tables.push_back(table.name);

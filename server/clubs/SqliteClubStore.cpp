@@ -1,6 +1,9 @@
 #include "server/clubs/SqliteClubStore.h"
 
+#include "server/economy/Place.h"
 #include "server/storage/Transaction.h"
+
+#include <algorithm>
 
 namespace server::clubs {
 
@@ -72,6 +75,39 @@ SqliteClubStore::MembersOf(std::int64_t club) {
             continue;
         case storage::Statement::Step::Done:
             return members;
+        case storage::Statement::Step::Error:
+            return MakeUnexpected(statement->errorText());
+        }
+    }
+}
+
+realtime::Expected<std::vector<ClubTrade>, std::string>
+SqliteClubStore::TradesOf(std::int64_t club) {
+    // The ledger's rows are the trades: chips between the club's bank and a member's club chips.
+    auto statement = db_->Prepare(
+        "SELECT l.from_kind = ?2, a.id, a.username, l.amount, l.time FROM chip_ledger l "
+        "JOIN accounts a ON a.id = CASE WHEN l.from_kind = ?2 THEN l.to_member "
+        "ELSE l.from_member END "
+        "WHERE (l.from_kind = ?2 AND l.from_owner = ?1 AND l.to_kind = ?3 AND l.to_owner = ?1) "
+        "OR (l.from_kind = ?3 AND l.from_owner = ?1 AND l.to_kind = ?2 AND l.to_owner = ?1) "
+        "ORDER BY l.id DESC LIMIT ?4");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, club)
+        .Bind(2, economy::PlaceKindName(economy::PlaceKind::ClubBank))
+        .Bind(3, economy::PlaceKindName(economy::PlaceKind::ClubMember))
+        .Bind(4, kTradesListed);
+    std::vector<ClubTrade> trades;
+    while (true) {
+        switch (statement->Next()) {
+        case storage::Statement::Step::Row:
+            trades.push_back({statement->Int(1), statement->Text(2), statement->Int(0) != 0,
+                              statement->Int(3), statement->Text(4)});
+            continue;
+        case storage::Statement::Step::Done:
+            std::reverse(trades.begin(), trades.end());
+            return trades;
         case storage::Statement::Step::Error:
             return MakeUnexpected(statement->errorText());
         }

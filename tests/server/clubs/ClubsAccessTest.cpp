@@ -175,8 +175,15 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     const auto club = MakeClub("Diwali Club", "Meera");
     Join(club, "Ravi");
     Join(club, "Asha");
-    ASSERT_EQ(ledger->Mint(Place::ClubBank(club), 123456, "test bank"), std::nullopt);
-    ASSERT_EQ(ledger->Mint(Place::ClubMember(club, AccountOf("Ravi")), 2550, "test chips"),
+    // The bank sends Ravi chips and Asha sends some back: 1234.56 left in the bank.
+    ASSERT_EQ(ledger->Mint(Place::ClubBank(club), 123456 + 2550 - 200, "test bank"), std::nullopt);
+    ASSERT_EQ(ledger->Transfer(Place::ClubBank(club), Place::ClubMember(club, AccountOf("Ravi")),
+                               2550, "club chips"),
+              std::nullopt);
+    ASSERT_EQ(ledger->Mint(Place::ClubMember(club, AccountOf("Asha")), 500, "test chips"),
+              std::nullopt);
+    ASSERT_EQ(ledger->Transfer(Place::ClubMember(club, AccountOf("Asha")), Place::ClubBank(club),
+                               200, "club chips"),
               std::nullopt);
     ASSERT_EQ(database->Execute("UPDATE club_members SET hands = 7, winnings = 1200, fee = 150, "
                                 "last_played = '2026-12-23 20:00:00' WHERE account_id = " +
@@ -196,7 +203,13 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     EXPECT_EQ(record["gamePlayed"], 9);
     EXPECT_EQ(record["totalPlayerWinning"], "12.00");
     EXPECT_EQ(record["tables"], nlohmann::json::array({"Meera's table"}));
-    EXPECT_EQ(record["clubTradeData"], nlohmann::json::array());
+    ASSERT_EQ(record["clubTradeData"].size(), 1u);
+    const auto& trade = record["clubTradeData"][0];
+    EXPECT_EQ(trade["from"], "Diwali Club");
+    EXPECT_EQ(trade["to"], "Ravi");
+    EXPECT_EQ(trade["isSendOut"], "true");
+    EXPECT_EQ(trade["amount"], "25.50");
+    EXPECT_FALSE(trade["date"].get<std::string>().empty());
     // A member sees his own standing, not the others'.
     ASSERT_EQ(record["joinedPlayer"].size(), 1u);
     const auto& ravi = record["joinedPlayer"]["Ravi"];
@@ -211,6 +224,14 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     ASSERT_EQ(managed.size(), 1u);
     EXPECT_EQ(managed[0]["joinedPlayer"].size(), 3u);
     EXPECT_EQ(managed[0]["joinedPlayer"]["Ravi"]["playerClubAmount"], 25.5);
+    EXPECT_EQ(managed[0]["joinedPlayer"]["Asha"]["playerClubAmount"], 3.0);
+    ASSERT_EQ(managed[0]["clubTradeData"].size(), 2u);
+    EXPECT_EQ(managed[0]["clubTradeData"][1],
+              (nlohmann::json{{"from", "Asha"},
+                              {"to", "Diwali Club"},
+                              {"isSendOut", "false"},
+                              {"amount", "2.00"},
+                              {"date", managed[0]["clubTradeData"][1]["date"]}}));
 
     const auto tables = Records(Ask(*other, "GetRunningTables", TablesOf(std::to_string(club))),
                                 "GetRunningTables");
