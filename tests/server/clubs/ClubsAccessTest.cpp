@@ -78,6 +78,16 @@ protected:
         });
     }
 
+    void CloseTable(std::int64_t club, const std::string& name) {
+        gameServer().Run([&](server::World& world) {
+            for (const auto& extension : world.extensions().ForZone("cardroomZone")) {
+                if (auto clubs = std::dynamic_pointer_cast<ClubsExtension>(extension)) {
+                    clubs->tables().Close(club, name);
+                }
+            }
+        });
+    }
+
     static std::vector<nlohmann::json> Records(const DataObject& answer, const char* key) {
         std::vector<nlohmann::json> records;
         if (answer.ContainsKey(key)) {
@@ -134,6 +144,8 @@ TEST_F(ClubsAccess, AMemberOfAnotherClubGetsNoneOfThisClubsTables) {
     const auto his = MakeClub("Holi Club", "Ravi");
     OpenTable(theirs, "Meera's table");
     OpenTable(his, "Ravi's table");
+    OpenTable(his, "Ravi's closed table");
+    CloseTable(his, "Ravi's closed table");
 
     DataObject wrongKind;
     wrongKind.PutInt("clubid", static_cast<std::int32_t>(theirs));
