@@ -90,6 +90,7 @@ void FramedLink::OnRead(std::error_code error, std::size_t count) {
     lastReceived_ = now;
     bool completed = false;
     while (state_ == State::Opening || state_ == State::Ready) {
+        const std::size_t before = decoder_.buffered();
         auto next = decoder_.NextMessage();
         if (!next) {
             break;
@@ -99,6 +100,7 @@ void FramedLink::OnRead(std::error_code error, std::size_t count) {
             break;
         }
         completed = true;
+        messageBytes_ = before - decoder_.buffered();
         ReleaseEmptyBuffer();
         if (!Deliver(std::move(next->value()))) {
             break;

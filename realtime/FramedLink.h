@@ -71,6 +71,7 @@ protected:
     FramedLink(asio::any_io_executor executor, Settings settings);
 
     // A message other than the keep-alive of a ready link; false stops reading this batch.
+    // messageBytes() tells how many bytes it took on the wire.
     virtual bool OnMessage(MessageType type, DataObject message) = 0;
     virtual void OnFault(Fault fault, const std::string& detail) = 0;
     // Called once, when the link has closed.
@@ -100,6 +101,9 @@ protected:
 
     State state() const { return state_; }
     bool paused() const { return paused_; }
+    // The wire bytes of the frame being delivered, its header included: what the message will
+    // hold in memory grows with them, so queues of decoded messages are bounded by them.
+    std::size_t messageBytes() const { return messageBytes_; }
     // When the first byte of the frame still incomplete arrived; none when no frame is in part
     // received, or while reading is paused (the frame cannot advance then).
     std::optional<Clock::time_point> partialFrameSince() const;
@@ -130,6 +134,7 @@ private:
     std::optional<Clock::time_point> partialFrameSince_;
     bool reading_ = false;
     bool paused_ = false;
+    std::size_t messageBytes_ = 0;
     std::deque<Frame> writeQueue_;
     std::size_t writingCount_ = 0;
     std::size_t queuedBytes_ = 0;

@@ -16,7 +16,10 @@ DataObject Message(MessageType type) {
     return message;
 }
 
+// Waiting messages, by count and by wire bytes; reading resumes below half of both. Small
+// messages meet the count first; dense ones (up to a frame's whole value limit each) the bytes.
 constexpr std::size_t kMaxPendingMessages = 256;
+constexpr std::size_t kMaxPendingBytes = 256 * 1024;
 
 realtime::FramedLink::Settings LinkSettings(const ServerConfig& config,
                                             std::atomic<std::size_t>* bufferBytes) {
@@ -37,9 +40,11 @@ realtime::FramedLink::Settings LinkSettings(const ServerConfig& config,
 
 Connection::Connection(std::unique_ptr<realtime::Stream> stream, asio::any_io_executor executor,
                        const ServerConfig& config, std::uint64_t id, std::string address,
-                       Callbacks callbacks, std::atomic<std::size_t>* bufferBytes)
+                       Callbacks callbacks, std::atomic<std::size_t>* bufferBytes,
+                       std::atomic<std::size_t>* pendingBytes)
     : FramedLink(std::move(executor), LinkSettings(config, bufferBytes)), config_(config), id_(id),
-      address_(std::move(address)), callbacks_(std::move(callbacks)) {
+      address_(std::move(address)), callbacks_(std::move(callbacks)),
+      pendingBytesTotal_(pendingBytes) {
     SetStream(std::move(stream));
 }
 
@@ -60,11 +65,24 @@ void Connection::Log(const std::string& line) const {
 
 void Connection::MessageHandled() {
     asio::dispatch(executor(), [self = self()] {
-        --self->pendingMessages_;
-        if (self->paused() && self->pendingMessages_ <= kMaxPendingMessages / 2) {
+        self->CountPending(self->pendingMessages_.front(), false);
+        self->pendingMessages_.pop_front();
+        if (self->paused() && self->pendingMessages_.size() <= kMaxPendingMessages / 2 &&
+            self->pendingBytes_ <= kMaxPendingBytes / 2) {
             self->ResumeReading();
         }
     });
+}
+
+void Connection::CountPending(std::size_t bytes, bool added) {
+    pendingBytes_ = added ? pendingBytes_ + bytes : pendingBytes_ - bytes;
+    if (pendingBytesTotal_) {
+        if (added) {
+            pendingBytesTotal_->fetch_add(bytes, std::memory_order_relaxed);
+        } else {
+            pendingBytesTotal_->fetch_sub(bytes, std::memory_order_relaxed);
+        }
+    }
 }
 
 bool Connection::OnMessage(MessageType type, DataObject message) {
@@ -75,7 +93,9 @@ bool Connection::OnMessage(MessageType type, DataObject message) {
         SendError(ErrorCode::MalformedMessage, "Handshake already done");
         return true;
     }
-    if (++pendingMessages_ >= kMaxPendingMessages) {
+    pendingMessages_.push_back(messageBytes());
+    CountPending(messageBytes(), true);
+    if (pendingMessages_.size() >= kMaxPendingMessages || pendingBytes_ >= kMaxPendingBytes) {
         PauseReading();
     }
     callbacks_.onMessage(self(), std::move(message));

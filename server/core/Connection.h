@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,14 +34,18 @@ public:
     };
 
     // `executor` is the one the stream's handlers run on. The read buffer's bytes are counted
-    // in `bufferBytes` when given.
+    // in `bufferBytes` when given, the wire bytes of the messages waiting for the logic in
+    // `pendingBytes`.
     Connection(std::unique_ptr<realtime::Stream> stream, asio::any_io_executor executor,
                const ServerConfig& config, std::uint64_t id, std::string address,
-               Callbacks callbacks, std::atomic<std::size_t>* bufferBytes = nullptr);
+               Callbacks callbacks, std::atomic<std::size_t>* bufferBytes = nullptr,
+               std::atomic<std::size_t>* pendingBytes = nullptr);
 
     void Start();
-    // The logic has handled one message passed on by onMessage. Reading pauses while too many
-    // wait, so a client that sends faster than the game logic runs cannot fill memory.
+    // The logic has handled the oldest message passed on by onMessage (the logic takes them
+    // in order). Reading pauses while too many wait, or too many bytes of them (a message of
+    // dense values holds many times its wire size), so a client that sends faster than the
+    // game logic runs cannot fill memory.
     void MessageHandled();
     // Tells the peer why (a Disconnect message) and closes once that is written, or at once
     // when the peer cannot be told.
@@ -72,7 +77,12 @@ private:
     std::uint64_t id_;
     std::string address_;
     Callbacks callbacks_;
-    std::size_t pendingMessages_ = 0;
+    void CountPending(std::size_t bytes, bool added);
+
+    // The wire bytes of each message waiting for the logic, oldest first.
+    std::deque<std::size_t> pendingMessages_;
+    std::size_t pendingBytes_ = 0;
+    std::atomic<std::size_t>* pendingBytesTotal_;
     Clock::time_point started_;
     Clock::time_point handshakeDone_;
     std::atomic<bool> loggedIn_{false};

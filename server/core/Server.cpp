@@ -233,7 +233,7 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
                    std::make_unique<realtime::TlsStream>(std::move(socket), tls_))
              : std::make_unique<realtime::TcpStream>(std::move(socket)),
         std::move(executor), config_, nextConnectionId_++, address, std::move(callbacks),
-        &readBufferBytes_);
+        &readBufferBytes_, &pendingMessageBytes_);
     world_->OnConnected(connection);
     connection->Start();
     Accept();

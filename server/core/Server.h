@@ -56,6 +56,8 @@ public:
     std::uint64_t failedAccepts() const { return failedAccepts_; }
     // The memory the open connections' read buffers hold, frames received in part included.
     std::size_t readBufferBytes() const { return readBufferBytes_; }
+    // The wire bytes of the messages read and waiting for the logic, all connections together.
+    std::size_t pendingMessageBytes() const { return pendingMessageBytes_; }
 
     // Runs `task` on the logic strand and waits for it; before Start, runs it at once. This is
     // how extensions are registered and how tests script the server.
@@ -86,6 +88,7 @@ private:
     // Counted by the connections on their threads; declared before them, so that it outlives
     // every one.
     std::atomic<std::size_t> readBufferBytes_{0};
+    std::atomic<std::size_t> pendingMessageBytes_{0};
     // The connections' contexts when there are several io threads. Declared before io_ so that
     // they outlive the handlers io_ destroys, which may hold connections living on them.
     std::vector<std::unique_ptr<asio::io_context>> pool_;
