@@ -41,7 +41,8 @@ std::optional<PlaceKind> PlaceKindFromName(std::string_view name) {
 std::string Describe(const Place& place) {
     std::string text = std::string(PlaceKindName(place.kind)) + " " + std::to_string(place.owner);
     if (HasMember(place.kind)) {
-        text += "/" + std::to_string(place.member);
+        text += '/';
+        text += std::to_string(place.member);
     }
     return text;
 }

@@ -31,8 +31,11 @@ std::string ChipsText(Chips amount) {
     const auto magnitude =
         negative ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
     const auto hundredths = magnitude % kHundredthsPerChip;
-    return (negative ? "-" : "") + std::to_string(magnitude / kHundredthsPerChip) +
-           (hundredths < 10 ? ".0" : ".") + std::to_string(hundredths);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / kHundredthsPerChip);
+    text += hundredths < 10 ? ".0" : ".";
+    text += std::to_string(hundredths);
+    return text;
 }
 
 } // namespace server::economy
