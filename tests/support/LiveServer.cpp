@@ -1,8 +1,11 @@
 #include "support/LiveServer.h"
 
+#include "server/accounts/SignInServices.h"
 #include "server/core/Server.h"
 #include "server/core/World.h"
+#include "server/economy/Ledger.h"
 #include "server/http/HttpService.h"
+#include "server/storage/Database.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,6 +21,7 @@ LiveServer::LiveServer() {
 
 LiveServer::~LiveServer() {
     Stop();
+    AuditChips();
     if (!dataDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -62,6 +66,26 @@ std::string LiveServer::Start(const Configure& configure) {
 
 void LiveServer::Stop() {
     server_.reset();
+}
+
+// Whatever a test did to the server, no chip may have appeared or gone missing.
+void LiveServer::AuditChips() {
+    const auto file = dataDir_ / server::SignInServices::kDatabaseName;
+    std::error_code missing;
+    if (dataDir_.empty() || !std::filesystem::exists(file, missing)) {
+        return;
+    }
+    auto db = server::storage::Database::Open(file);
+    if (!db) {
+        ADD_FAILURE() << "the chip audit could not open " << file << ": " << db.error();
+        return;
+    }
+    auto report = server::economy::Ledger(db.value()).Audit();
+    if (!report) {
+        ADD_FAILURE() << "the chip audit failed: " << report.error();
+    } else if (!report.value().ok()) {
+        ADD_FAILURE() << "the chips do not add up: " << report.value().Summary();
+    }
 }
 
 server::Server& LiveServer::game() {

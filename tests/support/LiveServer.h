@@ -18,10 +18,10 @@ class Server;
 namespace testing_support {
 
 // The reference server put together as marigolds-server puts it, live on free loopback ports,
-// its data in a fresh folder (removed at the end), its log captured, passwords hashed at the
-// lowest cost and the development social provider served, as in the app's embedded server. Started
-// again after a stop, it comes back on the same ports with the same data, as a server that went
-// away and returned. Once Start succeeds every command answers.
+// its data in a fresh folder (removed at the end, after its chips are audited), its log captured,
+// passwords hashed at the lowest cost and the development social provider served, as in the app's
+// embedded server. Started again after a stop, it comes back on the same ports with the same data,
+// as a server that went away and returned. Once Start succeeds every command answers.
 class LiveServer {
 public:
     using Configure = std::function<void(server::ReferenceServerOptions&)>;
@@ -54,6 +54,8 @@ public:
     LogCapture log;
 
 private:
+    void AuditChips();
+
     std::filesystem::path dataDir_;
     std::unique_ptr<server::ReferenceServer> server_;
     std::uint16_t port_ = 0;
