@@ -5,6 +5,7 @@
 #include "server/core/TlsFiles.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
+#include "server/tables/TableCommands.h"
 
 #include <iostream>
 
@@ -69,16 +70,26 @@ ReferenceServer::Start(ReferenceServerOptions options) {
             return realtime::MakeUnexpected("sign-in: " + signIn.error());
         }
         self->signIn_ = std::move(signIn.value());
-        if (auto error =
-                clubs::ClubsExtension::AttachTo(*self->game_, self->signIn_->database(),
-                                                self->signIn_->accounts().settings().zone)) {
+        const auto& db = self->signIn_->database();
+        const auto& zone = self->signIn_->accounts().settings().zone;
+        auto running = std::make_shared<tables::TableDirectory>();
+        if (auto error = clubs::ClubsExtension::AttachTo(*self->game_, db, zone, running)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
+        auto tables = tables::TableCommands::AttachTo(*self->game_, db, zone, running);
+        if (!tables) {
+            return realtime::MakeUnexpected(std::move(tables.error()));
+        }
+        self->tables_ = std::move(tables.value());
     }
     if (auto started = self->game_->Start(); !started) {
         return realtime::MakeUnexpected("game server: " + started.error());
     }
     return self;
+}
+
+tables::TableRooms* ReferenceServer::tables() {
+    return tables_ ? &tables_->rooms() : nullptr;
 }
 
 ReferenceServer::~ReferenceServer() {

@@ -14,6 +14,10 @@ namespace server {
 class AccountService;
 class HttpService;
 class Server;
+namespace tables {
+class TableCommands;
+class TableRooms;
+} // namespace tables
 
 // What the reference server is made of and where it listens.
 struct ReferenceServerOptions {
@@ -52,6 +56,8 @@ public:
     HttpService& http() { return *http_; }
     // Null when the options asked for no sign-in.
     AccountService* accounts() { return signIn_ ? &signIn_->accounts() : nullptr; }
+    // The club tables (open one with `Open` on the logic strand); null without sign-in.
+    tables::TableRooms* tables();
     const std::string& host() const;
     std::uint16_t port() const;
     // "http://HOST:PORT" + path on the HTTP side ("https" with TLS), as this machine reaches it.
@@ -63,6 +69,7 @@ private:
     std::unique_ptr<Server> game_;
     std::unique_ptr<HttpService> http_;
     std::unique_ptr<SignInServices> signIn_;
+    std::shared_ptr<tables::TableCommands> tables_;
 };
 
 } // namespace server

@@ -48,8 +48,9 @@ void Refuse(World& world, const ExtensionRequest& request, const std::string& me
 } // namespace
 
 ClubsExtension::ClubsExtension(std::unique_ptr<ClubStore> store,
-                               std::unique_ptr<economy::Ledger> ledger)
-    : store_(std::move(store)), ledger_(std::move(ledger)) {
+                               std::unique_ptr<economy::Ledger> ledger,
+                               std::shared_ptr<tables::TableDirectory> tables)
+    : store_(std::move(store)), ledger_(std::move(ledger)), tables_(std::move(tables)) {
     Handle(kClubDetails, [this](World& world, const ExtensionRequest& request) {
         HandleClubDetails(world, request);
     });
@@ -58,11 +59,12 @@ ClubsExtension::ClubsExtension(std::unique_ptr<ClubStore> store,
     });
 }
 
-std::optional<std::string> ClubsExtension::AttachTo(Server& server,
-                                                    std::shared_ptr<storage::Database> db,
-                                                    const std::string& zone) {
-    auto extension = std::make_shared<ClubsExtension>(std::make_unique<SqliteClubStore>(db),
-                                                      std::make_unique<economy::Ledger>(db));
+std::optional<std::string>
+ClubsExtension::AttachTo(Server& server, std::shared_ptr<storage::Database> db,
+                         const std::string& zone, std::shared_ptr<tables::TableDirectory> tables) {
+    auto extension =
+        std::make_shared<ClubsExtension>(std::make_unique<SqliteClubStore>(db),
+                                         std::make_unique<economy::Ledger>(db), std::move(tables));
     std::optional<std::string> error;
     server.Run([&](World& world) {
         const auto zones = world.ZoneNames();
@@ -153,7 +155,7 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
             view.trades.push_back(std::move(trade));
         }
     }
-    for (const auto& table : tables_.RunningIn(club.id)) {
+    for (const auto& table : tables_->RunningIn(club.id)) {
         view.tables.push_back(table.name);
     }
     return ClubRecord(club, view);
@@ -187,7 +189,7 @@ void ClubsExtension::HandleRunningTables(World& world, const ExtensionRequest& r
     }
     const std::string now = Now();
     std::vector<std::string> records;
-    for (const auto& table : tables_.RunningIn(*club)) {
+    for (const auto& table : tables_->RunningIn(*club)) {
         records.push_back(tables::TableRecord(table, now));
     }
     realtime::DataObject answer;

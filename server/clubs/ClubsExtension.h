@@ -24,14 +24,18 @@ public:
     static constexpr const char* kNotMember = "You are not a member of this club";
     static constexpr const char* kUnavailable = "Clubs are unavailable, try again later";
 
-    ClubsExtension(std::unique_ptr<ClubStore> store, std::unique_ptr<economy::Ledger> ledger);
+    // `tables` lists the running tables; the tables' commands open and close them.
+    ClubsExtension(std::unique_ptr<ClubStore> store, std::unique_ptr<economy::Ledger> ledger,
+                   std::shared_ptr<tables::TableDirectory> tables);
 
     // Attaches the clubs on the SQLite file of the accounts to `zone` of `server`; the error
     // names what is missing.
-    static std::optional<std::string>
-    AttachTo(Server& server, std::shared_ptr<storage::Database> db, const std::string& zone);
+    static std::optional<std::string> AttachTo(Server& server,
+                                               std::shared_ptr<storage::Database> db,
+                                               const std::string& zone,
+                                               std::shared_ptr<tables::TableDirectory> tables);
 
-    tables::TableDirectory& tables() { return tables_; }
+    tables::TableDirectory& tables() { return *tables_; }
 
 private:
     void HandleClubDetails(World& world, const ExtensionRequest& request);
@@ -44,7 +48,7 @@ private:
 
     std::unique_ptr<ClubStore> store_;
     std::unique_ptr<economy::Ledger> ledger_;
-    tables::TableDirectory tables_;
+    std::shared_ptr<tables::TableDirectory> tables_;
 };
 
 } // namespace clubs

@@ -26,6 +26,9 @@ struct RoomSettings {
     std::int32_t maxSpectators = 0;
     // Removed as soon as its last user leaves.
     bool autoRemove = false;
+    // What the room is to the extension of its group, as its maker wrote it (a club table's
+    // settings as JSON); never sent to clients.
+    std::string record;
 };
 
 struct ZoneConfig {

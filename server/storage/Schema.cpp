@@ -133,6 +133,21 @@ CREATE TABLE club_members (
 ) WITHOUT ROWID;
 CREATE INDEX club_members_account ON club_members (account_id, status);
 )sql"},
+    // The tables opened in clubs, kept as records after they close. A running table (no closing
+    // time) has a name no other running table has, as its room's name is unique in the zone; the
+    // record is the table's settings as JSON (server/tables/README.md).
+    Migration{"club tables", R"sql(
+CREATE TABLE club_tables (
+    id      INTEGER PRIMARY KEY,
+    club_id INTEGER NOT NULL REFERENCES clubs (id),
+    name    TEXT NOT NULL,
+    record  TEXT NOT NULL,
+    opened  TEXT NOT NULL,
+    closed  TEXT
+);
+CREATE UNIQUE INDEX club_tables_running_name ON club_tables (name) WHERE closed IS NULL;
+CREATE INDEX club_tables_club ON club_tables (club_id, closed);
+)sql"},
 };
 
 } // namespace

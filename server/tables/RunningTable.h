@@ -1,5 +1,6 @@
 #pragma once
 
+#include "realtime/Expected.h"
 #include "server/storage/Chips.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ struct RunningTable {
     int currentPlayers = 0;
     int seats = 0;
     int minPlayers = 0;
+    // Seconds a player has for his turn.
+    int turnTime = 15;
     // Seconds of extra time a turn may get, 0 for none.
     int autoExtension = 0;
     Chips boot = 0;
@@ -29,5 +32,15 @@ struct RunningTable {
 // The record "GetRunningTables" lists (docs/protocol.md, section 12), as JSON text;
 // `currentTime` is the time of the answer.
 std::string TableRecord(const RunningTable& table, const std::string& currentTime);
+
+// A table's settings with its club, as the table's row and its room keep them: JSON text with
+// chips in hundredths, so nothing is rounded (server/tables/README.md).
+struct ClubTable {
+    std::int64_t club = 0;
+    RunningTable table;
+};
+std::string SettingsRecord(const ClubTable& table);
+// The error names what is wrong with the text.
+realtime::Expected<ClubTable, std::string> ParseSettingsRecord(const std::string& text);
 
 } // namespace server::tables

@@ -41,6 +41,8 @@ public:
     server::HttpService& http();
     // Null when it runs without sign-in.
     server::AccountService* accounts() { return server_->accounts(); }
+    // Null when it runs without sign-in.
+    server::tables::TableRooms* tables() { return server_->tables(); }
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:PORT" + path on the HTTP side ("https" when the test turned TLS on).
     std::string HttpUrl(const std::string& path) const;
