@@ -3,8 +3,10 @@
 #include "server/clubs/ClubsExtension.h"
 #include "server/core/Server.h"
 #include "server/core/TlsFiles.h"
+#include "server/core/World.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
+#include "server/rooms/teenpatti/TeenPattiTables.h"
 #include "server/tables/TableCommands.h"
 
 #include <iostream>
@@ -81,6 +83,10 @@ ReferenceServer::Start(ReferenceServerOptions options) {
             return realtime::MakeUnexpected(std::move(tables.error()));
         }
         self->tables_ = std::move(tables.value());
+        if (auto error = rooms::teenpatti::TeenPattiTables::AttachTo(*self->game_, db, zone,
+                                                                     options.tableClock)) {
+            return realtime::MakeUnexpected(std::move(*error));
+        }
     }
     if (auto started = self->game_->Start(); !started) {
         return realtime::MakeUnexpected("game server: " + started.error());
@@ -93,6 +99,18 @@ tables::TableRooms* ReferenceServer::tables() {
 }
 
 ReferenceServer::~ReferenceServer() {
+    // The tables give their players' chips back to the clubs while the database is there.
+    if (game_ && signIn_) {
+        game_->Run([](World& world) {
+            for (const auto& zone : world.ZoneNames()) {
+                for (const auto& extension : world.extensions().ForZone(zone)) {
+                    if (auto tables = std::dynamic_pointer_cast<rooms::GameRooms>(extension)) {
+                        tables->CloseAll(world);
+                    }
+                }
+            }
+        });
+    }
     // Sign-in posts its answers to the game server, so it goes first.
     signIn_.reset();
     http_->Stop();

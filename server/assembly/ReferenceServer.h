@@ -18,6 +18,9 @@ namespace tables {
 class TableCommands;
 class TableRooms;
 } // namespace tables
+namespace rooms {
+class RoomClock;
+}
 
 // What the reference server is made of and where it listens.
 struct ReferenceServerOptions {
@@ -32,6 +35,9 @@ struct ReferenceServerOptions {
     // The development provider lets anyone sign in as anyone: on a host that is not a loopback
     // address it is refused unless this says so.
     bool allowDevProviderOnNetwork = false;
+    // Where the game tables' time comes from (with the sign-in); null: the world's timers. Tests
+    // pass a clock of their own.
+    std::shared_ptr<rooms::RoomClock> tableClock;
 
     static constexpr int kDefaultHttpPort = 9934;
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "teenpatti/TeenPattiSettings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace server::rooms::teenpatti {
+
+// What a Teen Patti table room is: its club, the ledger's id of its stakes, its rules (amounts
+// in whole chips, as the table protocol's ints carry them) and what "i" says of it besides.
+struct TableSetup {
+    std::int64_t club = 0;
+    // The owner of its players' table-stake places in the ledger; unique among open tables.
+    std::int64_t tableId = 0;
+    games::TeenPattiSettings settings;
+    // "gps": a seat needs the player's location.
+    bool gps = false;
+    // "ip": shown only; the reference server does not check addresses.
+    bool ip = false;
+    bool isPrivate = false;
+    std::string gameCode;
+    // "Classic", "NoLimit", "Private" or "Variation".
+    std::string type = "Classic";
+};
+
+} // namespace server::rooms::teenpatti

@@ -1,0 +1,110 @@
+#include "server/rooms/teenpatti/TableStakes.h"
+
+#include "server/core/World.h"
+
+#include <algorithm>
+
+namespace server::rooms::teenpatti {
+
+using economy::Movement;
+using economy::Place;
+
+TableStakes::TableStakes(std::shared_ptr<economy::Ledger> ledger, std::int64_t club,
+                         std::int64_t table)
+    : ledger_(std::move(ledger)), club_(club), table_(table) {}
+
+realtime::Expected<Chips, economy::LedgerError> TableStakes::ClubChips(std::int64_t account) {
+    return ledger_->Balance(Place::ClubMember(club_, account));
+}
+
+std::optional<economy::LedgerError> TableStakes::BuyIn(std::int64_t account, Chips whole,
+                                                       const std::string& reason) {
+    return ledger_->Transfer(Place::ClubMember(club_, account), Place::TableStake(table_, account),
+                             whole * kHundredthsPerChip, reason, {table_, std::nullopt});
+}
+
+std::optional<economy::LedgerError> TableStakes::GiveBack(std::int64_t account, Chips whole) {
+    return ledger_->Transfer(Place::TableStake(table_, account), Place::ClubMember(club_, account),
+                             whole * kHundredthsPerChip, "buy-in refused", {table_, std::nullopt});
+}
+
+void TableStakes::CashOut(std::int64_t account, Chips whole) {
+    if (whole > 0) {
+        queued_.push_back({Movement{Place::TableStake(table_, account),
+                                    Place::ClubMember(club_, account),
+                                    whole * kHundredthsPerChip,
+                                    "cash-out",
+                                    {table_, std::nullopt}}});
+    }
+}
+
+void TableStakes::Settle(int handNumber, const std::vector<HandShare>& shares) {
+    auto movements = HandMovements(shares, club_, table_, handNumber);
+    if (!movements.empty()) {
+        queued_.push_back(std::move(movements));
+    }
+}
+
+void TableStakes::Flush(World& world) {
+    while (!queued_.empty()) {
+        const auto error = ledger_->Apply(queued_.front());
+        if (!error) {
+            queued_.pop_front();
+            continue;
+        }
+        const std::string what = "table " + std::to_string(table_) + ": chips of " +
+                                 queued_.front().front().reason + " not written: " + error->message;
+        if (error->kind == economy::LedgerError::Kind::Storage) {
+            // The database may come back: the batch keeps its place and is tried again.
+            world.Log(what + " (will try again)");
+            return;
+        }
+        // A refusal comes again however often it is tried; it is the table and the ledger
+        // disagreeing, which the audit of the stakes shows.
+        world.Log(what);
+        queued_.pop_front();
+    }
+}
+
+std::vector<Movement> HandMovements(const std::vector<HandShare>& shares, std::int64_t club,
+                                    std::int64_t table, int handNumber) {
+    struct Side {
+        Place place;
+        Chips amount;
+    };
+    std::vector<Side> losers;
+    std::vector<Side> gainers;
+    Chips placed = 0;
+    Chips won = 0;
+    for (const auto& share : shares) {
+        placed += share.placed;
+        won += share.won;
+        const Chips net = share.won - share.placed;
+        if (net < 0) {
+            losers.push_back({Place::TableStake(table, share.account), -net});
+        } else if (net > 0) {
+            gainers.push_back({Place::TableStake(table, share.account), net});
+        }
+    }
+    if (placed > won) {
+        gainers.push_back({Place::ClubFee(club), placed - won});
+    }
+    const std::string reason = "hand " + std::to_string(handNumber);
+    const economy::HandRef hand{table, handNumber};
+    std::vector<Movement> movements;
+    size_t to = 0;
+    for (auto& from : losers) {
+        while (from.amount > 0 && to < gainers.size()) {
+            const Chips amount = std::min(from.amount, gainers[to].amount);
+            movements.push_back(
+                {from.place, gainers[to].place, amount * kHundredthsPerChip, reason, hand});
+            from.amount -= amount;
+            if ((gainers[to].amount -= amount) == 0) {
+                ++to;
+            }
+        }
+    }
+    return movements;
+}
+
+} // namespace server::rooms::teenpatti

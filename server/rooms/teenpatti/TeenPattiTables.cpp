@@ -1,0 +1,70 @@
+#include "server/rooms/teenpatti/TeenPattiTables.h"
+
+#include "server/clubs/SqliteClubStore.h"
+#include "server/core/Room.h"
+#include "server/core/Server.h"
+#include "server/core/World.h"
+#include "server/rooms/teenpatti/TeenPattiRequests.h"
+#include "server/rooms/teenpatti/TeenPattiRoom.h"
+
+#include <algorithm>
+
+namespace server::rooms::teenpatti {
+
+TeenPattiTables::TeenPattiTables(std::shared_ptr<clubs::ClubStore> clubs,
+                                 std::shared_ptr<economy::Ledger> ledger,
+                                 std::shared_ptr<RoomClock> clock)
+    : GameRooms(RequestCommands(), &TeenPattiRoom::RefuseAction,
+                clock ? std::move(clock) : std::make_shared<WorldRoomClock>()),
+      clubs_(std::move(clubs)), ledger_(std::move(ledger)) {}
+
+std::optional<std::string> TeenPattiTables::AttachTo(Server& server,
+                                                     std::shared_ptr<storage::Database> db,
+                                                     const std::string& zone,
+                                                     std::shared_ptr<RoomClock> clock) {
+    auto tables =
+        std::make_shared<TeenPattiTables>(std::make_shared<clubs::SqliteClubStore>(db),
+                                          std::make_shared<economy::Ledger>(db), std::move(clock));
+    std::optional<std::string> error;
+    server.Run([&](World& world) {
+        const auto zones = world.ZoneNames();
+        if (std::find(zones.begin(), zones.end(), zone) == zones.end()) {
+            error = "Teen Patti tables: the zone " + zone + " does not exist";
+            return;
+        }
+        world.extensions().Attach(zone, kGroup, std::move(tables));
+    });
+    return error;
+}
+
+std::shared_ptr<TeenPattiTables> TeenPattiTables::Of(World& world, const Room& room) {
+    for (const auto& extension : world.extensions().ForRoom(room)) {
+        if (auto tables = std::dynamic_pointer_cast<TeenPattiTables>(extension)) {
+            return tables;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> TeenPattiTables::OpenIn(World& world, const std::shared_ptr<Room>& room,
+                                                   TableSetup setup) {
+    auto tables = room ? Of(world, *room) : nullptr;
+    if (!tables) {
+        return "no Teen Patti tables run the rooms of this room's group";
+    }
+    return tables->OpenTable(world, room, std::move(setup));
+}
+
+std::optional<std::string> TeenPattiTables::OpenTable(World& world,
+                                                      const std::shared_ptr<Room>& room,
+                                                      TableSetup setup,
+                                                      games::TeenPattiTable::SeedSource seeds) {
+    if (std::string problem = setup.settings.Problem(); !problem.empty()) {
+        return problem;
+    }
+    return Open(
+        world, room,
+        std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_, std::move(seeds)));
+}
+
+} // namespace server::rooms::teenpatti
