@@ -225,7 +225,7 @@ void TeenPattiRoom::RememberClubChips(std::int64_t account, const std::string& u
 
 void TeenPattiRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room,
                                  const std::shared_ptr<User>& user) {
-    const InfoExtras extras{setup_, [this](const std::string& name) { return clubChips_[name]; }};
+    const InfoExtras extras = Extras();
     if (auto info = Encode(table_.Info(), extras)) {
         world.SendExtensionResponse(info->command, info->params, user, room.get());
     }
@@ -260,8 +260,15 @@ void TeenPattiRoom::Close(World& world, const std::shared_ptr<Room>& room) {
 
 // ---- Delivery ----------------------------------------------------------------------------------
 
+InfoExtras TeenPattiRoom::Extras() const {
+    return {setup_, [this](const std::string& name) {
+                const auto it = clubChips_.find(name);
+                return it == clubChips_.end() ? Chips{0} : it->second;
+            }};
+}
+
 void TeenPattiRoom::Deliver(World& world, const Room& room) {
-    const InfoExtras extras{setup_, [this](const std::string& name) { return clubChips_[name]; }};
+    const InfoExtras extras = Extras();
     const auto dealtIn = [this](const std::string& name) { return table_.IsDealtIn(name); };
     for (const auto& event : table_.TakeEvents()) {
         OnHostEvent(world, event.body);

@@ -5,6 +5,7 @@
 #include "server/rooms/teenpatti/TableSetup.h"
 #include "server/rooms/teenpatti/TableStakes.h"
 #include "server/rooms/teenpatti/TeenPattiRequests.h"
+#include "server/rooms/teenpatti/TeenPattiResponses.h"
 #include "teenpatti/TeenPattiTable.h"
 
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
     // The text of a ledger refusal for the player; a storage failure is logged.
     std::string LedgerRefusal(World& world, const economy::LedgerError& error);
     void RememberClubChips(std::int64_t account, const std::string& user);
+    InfoExtras Extras() const;
     // Sends what the engine said, each event to its audience, and writes its chips.
     void Deliver(World& world, const Room& room);
     void OnHostEvent(World& world, const games::teenpatti::EventBody& body);
