@@ -1,5 +1,6 @@
 #include "client/lobby/ClubDetail.h"
 
+#include "client/lobby/ClubAmountUpdates.h"
 #include "client/lobby/NumberText.h"
 #include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
@@ -21,6 +22,18 @@ template <class T> void Show(const engine::Ref<T>& widget, bool shown) {
 }
 
 } // namespace
+
+void ClubDetail::OnEnable() {
+    amountUpdated_ = ClubAmountUpdates::onClubAmountUpdated.Subscribe(
+        [this](const std::string& id, double amount) {
+            if (id == clubId_)
+                ShowAmount(amount);
+        });
+}
+
+void ClubDetail::OnDisable() {
+    amountUpdated_ = {};
+}
 
 void ClubDetail::creator(const std::string& value) {
     creator_ = value;

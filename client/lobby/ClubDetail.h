@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ namespace client {
 
 // The selected club's header in the lobby. Setting its values makes the club the session's
 // current one (MyInfo::clubCreator, clubBalance, clubId), which the club forms and table
-// creation read; the manager sees the manager's controls, a member the member panel.
+// creation read; the manager sees the manager's controls, a member the member panel. While
+// active it shows the balance a chip transfer of its club leaves (ClubAmountUpdates); that
+// refreshes the labels only, `clubAmount` keeps its value until the next club details.
 // Frame loop only.
 class ClubDetail : public engine::Component {
 public:
@@ -37,6 +40,10 @@ public:
     const std::string& clubId() const { return clubId_; }
     void clubId(const std::string& value);
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void ShowAmount(double value);
 
@@ -44,6 +51,7 @@ private:
     double clubAmount_ = 0;
     std::string clubName_;
     std::string clubId_;
+    engine::Subscription amountUpdated_;
 };
 
 } // namespace client
