@@ -134,7 +134,7 @@ TEST_F(CalendarGeneratorTest, NavigationNeverShowsAMonthAfterTheCurrentOne) {
         engine::DateTime today;
         int year;
         int month;
-        void (CalendarGenerator::*step)();
+        void (*step)(CalendarGenerator&);
         int shownYear;
         int shownMonth;
     };
@@ -143,51 +143,57 @@ TEST_F(CalendarGeneratorTest, NavigationNeverShowsAMonthAfterTheCurrentOne) {
          {2026, 3, 18},
          2026,
          3,
-         &CalendarGenerator::NextMonth,
+         [](CalendarGenerator& g) { g.NextMonth(); },
          2026,
          3},
         {"next month over the year's end",
          {2026, 3, 18},
          2025,
          12,
-         &CalendarGenerator::NextMonth,
+         [](CalendarGenerator& g) { g.NextMonth(); },
          2026,
          1},
         {"previous month over the year's start",
          {2026, 3, 18},
          2026,
          1,
-         &CalendarGenerator::PreviousMonth,
+         [](CalendarGenerator& g) { g.PreviousMonth(); },
          2025,
          12},
         {"next year in the current year",
          {2026, 3, 18},
          2026,
          1,
-         &CalendarGenerator::NextYear,
+         [](CalendarGenerator& g) { g.NextYear(); },
          2026,
          1},
         {"next year into a later month",
          {2026, 1, 9},
          2025,
          3,
-         &CalendarGenerator::NextYear,
+         [](CalendarGenerator& g) { g.NextYear(); },
          2026,
          1},
         {"next year into an earlier month",
          {2026, 3, 18},
          2025,
          2,
-         &CalendarGenerator::NextYear,
+         [](CalendarGenerator& g) { g.NextYear(); },
          2026,
          2},
-        {"previous year", {2026, 3, 18}, 2026, 3, &CalendarGenerator::PreviousYear, 2025, 3},
+        {"previous year",
+         {2026, 3, 18},
+         2026,
+         3,
+         [](CalendarGenerator& g) { g.PreviousYear(); },
+         2025,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetToday(c.today);
         Show(c.year, c.month);
-        (calendar->*c.step)();
+        c.step(*calendar);
         EXPECT_EQ(calendar->year, c.shownYear);
         EXPECT_EQ(calendar->month, c.shownMonth);
     }
