@@ -84,7 +84,7 @@ ReferenceServer::Start(ReferenceServerOptions options) {
         }
         self->tables_ = std::move(tables.value());
         if (auto error = rooms::teenpatti::TeenPattiTables::AttachTo(*self->game_, db, zone,
-                                                                     options.tableClock)) {
+                                                                     running, options.tableClock)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
     }

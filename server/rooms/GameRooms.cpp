@@ -64,8 +64,23 @@ void GameRooms::End(World& world, std::map<std::int32_t, Running>::iterator runn
     ended.game->Close(world, ended.room);
 }
 
+RoomGame* GameRooms::Started(World& world, const std::shared_ptr<Room>& room) {
+    if (RoomGame* game = GameOf(*room)) {
+        return game;
+    }
+    auto game = GameFor(world, *room);
+    if (!game) {
+        return nullptr;
+    }
+    if (auto error = Open(world, room, std::move(game))) {
+        world.Log("room " + room->name() + ": its game did not start: " + *error);
+        return nullptr;
+    }
+    return GameOf(*room);
+}
+
 void GameRooms::Route(World& world, const ExtensionRequest& request) {
-    RoomGame* game = request.room ? GameOf(*request.room) : nullptr;
+    RoomGame* game = request.room ? Started(world, request.room) : nullptr;
     if (!game || !request.room->Contains(*request.user)) {
         refuse_(world, request, kNotRunning);
         return;
@@ -89,7 +104,10 @@ void GameRooms::OnUserJoinedRoom(World& world, const std::shared_ptr<User>& user
                                  const std::shared_ptr<Room>& room) {
     if (RoomGame* game = GameOf(*room)) {
         game->OnUserJoined(world, room, user);
+        return;
     }
+    // A game started now greets everyone in the room, the newcomer among them.
+    Started(world, room);
 }
 
 void GameRooms::OnUserLeftRoom(World& world, const std::shared_ptr<User>& user,

@@ -17,7 +17,8 @@ namespace server::rooms {
 // The runner of a group's game rooms: attached to (zone, group), it keeps one RoomGame per room
 // that runs one, hands each request sent to such a room to that room's game (so that no request
 // reaches another room's table), tells the game who joins and leaves, and gives it time from its
-// RoomClock. A game closes with Close, or when its room is removed. Logic strand only.
+// RoomClock. A room's game starts with Open, or with the first join or request when GameFor
+// makes one; it closes with Close, or when its room is removed. Logic strand only.
 class GameRooms : public Extension, public std::enable_shared_from_this<GameRooms> {
 public:
     // How the games of this group refuse a request, e.g. a request to a room that runs none.
@@ -43,6 +44,11 @@ public:
     void OnUserLeftRoom(World& world, const std::shared_ptr<User>& user,
                         const std::shared_ptr<Room>& room) override;
 
+protected:
+    // The game for a room of the group that runs none yet, as its maker's record says, or null;
+    // asked when someone joins the room or sends it a request.
+    virtual std::unique_ptr<RoomGame> GameFor(World&, const Room&) { return nullptr; }
+
 private:
     struct Running {
         std::shared_ptr<Room> room;
@@ -53,6 +59,8 @@ private:
     void Route(World& world, const ExtensionRequest& request);
     void Tick(World& world, std::int32_t roomId, double seconds);
     void End(World& world, std::map<std::int32_t, Running>::iterator running);
+    // The room's game, started now when GameFor makes one; or null.
+    RoomGame* Started(World& world, const std::shared_ptr<Room>& room);
 
     Refuse refuse_;
     std::shared_ptr<RoomClock> clock_;

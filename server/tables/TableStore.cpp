@@ -55,4 +55,22 @@ realtime::Expected<std::vector<TableStore::Row>, std::string> TableStore::Runnin
     }
 }
 
+realtime::Expected<std::optional<std::int64_t>, std::string>
+TableStore::RunningId(const std::string& name) {
+    auto statement = db_->Prepare("SELECT id FROM club_tables WHERE name = ?1 AND closed IS NULL");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, name);
+    switch (statement->Next()) {
+    case storage::Statement::Step::Row:
+        return std::optional<std::int64_t>(statement->Int(0));
+    case storage::Statement::Step::Done:
+        return std::optional<std::int64_t>();
+    case storage::Statement::Step::Error:
+        break;
+    }
+    return MakeUnexpected(statement->errorText());
+}
+
 } // namespace server::tables

@@ -38,6 +38,8 @@ public:
     };
     // The tables without a closing time, oldest first.
     realtime::Expected<std::vector<Row>, std::string> Running();
+    // The id of the running table of that name, or none.
+    realtime::Expected<std::optional<std::int64_t>, std::string> RunningId(const std::string& name);
 
 private:
     std::shared_ptr<storage::Database> db_;

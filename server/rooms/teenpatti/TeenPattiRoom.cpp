@@ -43,11 +43,11 @@ int SeatIndex(const tp::TableInfo& info, const std::string& user) {
 } // namespace
 
 TeenPattiRoom::TeenPattiRoom(TableSetup setup, std::shared_ptr<clubs::ClubStore> clubs,
-                             std::shared_ptr<economy::Ledger> ledger,
+                             std::shared_ptr<economy::Ledger> ledger, SeatsChanged seatsChanged,
                              games::TeenPattiTable::SeedSource seeds)
     : setup_(std::move(setup)), clubs_(std::move(clubs)),
       stakes_(std::move(ledger), setup_.club, setup_.tableId),
-      table_(setup_.settings, std::move(seeds)) {}
+      table_(setup_.settings, std::move(seeds)), seatsChanged_(std::move(seatsChanged)) {}
 
 void TeenPattiRoom::RefuseAction(World& world, const ExtensionRequest& request,
                                  const std::string& text) {
@@ -282,6 +282,15 @@ void TeenPattiRoom::Deliver(World& world, const Room& room) {
         }
     }
     stakes_.Flush(world);
+    const auto users = table_.Info().users;
+    const int seated = int(std::count_if(users.begin(), users.end(),
+                                         [](const std::string& user) { return !user.empty(); }));
+    if (seated != seated_) {
+        seated_ = seated;
+        if (seatsChanged_) {
+            seatsChanged_(world, seated);
+        }
+    }
 }
 
 void TeenPattiRoom::OnHostEvent(World& world, const tp::EventBody& body) {

@@ -9,6 +9,7 @@
 #include "teenpatti/TeenPattiTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,9 +33,12 @@ public:
     // The command of refusals that the table protocol gives no answer of its own.
     static constexpr const char* kRefused = "ActionRefused";
 
+    // Told how many sit at the table whenever that changes (the running tables' list).
+    using SeatsChanged = std::function<void(World& world, int seated)>;
+
     // `setup.settings` must be sound (TeenPattiSettings::Problem() empty).
     TeenPattiRoom(TableSetup setup, std::shared_ptr<clubs::ClubStore> clubs,
-                  std::shared_ptr<economy::Ledger> ledger,
+                  std::shared_ptr<economy::Ledger> ledger, SeatsChanged seatsChanged = {},
                   games::TeenPattiTable::SeedSource seeds = {});
 
     void OnRequest(World& world, const ExtensionRequest& request) override;
@@ -82,6 +86,8 @@ private:
     std::map<std::string, Chips> clubChips_;
     // The running hand's winnings by name, until its summary settles it.
     std::map<std::string, Chips> won_;
+    SeatsChanged seatsChanged_;
+    int seated_ = 0;
 };
 
 } // namespace server::rooms::teenpatti

@@ -4,6 +4,7 @@
 #include "server/core/Room.h"
 #include "server/core/Server.h"
 #include "server/core/World.h"
+#include "server/rooms/teenpatti/ClubTableSetup.h"
 #include "server/rooms/teenpatti/TeenPattiRequests.h"
 #include "server/rooms/teenpatti/TeenPattiRoom.h"
 
@@ -11,20 +12,20 @@
 
 namespace server::rooms::teenpatti {
 
-TeenPattiTables::TeenPattiTables(std::shared_ptr<clubs::ClubStore> clubs,
-                                 std::shared_ptr<economy::Ledger> ledger,
+TeenPattiTables::TeenPattiTables(std::shared_ptr<storage::Database> db,
+                                 std::shared_ptr<tables::TableDirectory> directory,
                                  std::shared_ptr<RoomClock> clock)
     : GameRooms(RequestCommands(), &TeenPattiRoom::RefuseAction,
                 clock ? std::move(clock) : std::make_shared<WorldRoomClock>()),
-      clubs_(std::move(clubs)), ledger_(std::move(ledger)) {}
+      clubs_(std::make_shared<clubs::SqliteClubStore>(db)),
+      ledger_(std::make_shared<economy::Ledger>(db)), tableStore_(db),
+      directory_(std::move(directory)) {}
 
-std::optional<std::string> TeenPattiTables::AttachTo(Server& server,
-                                                     std::shared_ptr<storage::Database> db,
-                                                     const std::string& zone,
-                                                     std::shared_ptr<RoomClock> clock) {
+std::optional<std::string> TeenPattiTables::AttachTo(
+    Server& server, std::shared_ptr<storage::Database> db, const std::string& zone,
+    std::shared_ptr<tables::TableDirectory> directory, std::shared_ptr<RoomClock> clock) {
     auto tables =
-        std::make_shared<TeenPattiTables>(std::make_shared<clubs::SqliteClubStore>(db),
-                                          std::make_shared<economy::Ledger>(db), std::move(clock));
+        std::make_shared<TeenPattiTables>(std::move(db), std::move(directory), std::move(clock));
     std::optional<std::string> error;
     server.Run([&](World& world) {
         const auto zones = world.ZoneNames();
@@ -62,9 +63,47 @@ std::optional<std::string> TeenPattiTables::OpenTable(World& world,
     if (std::string problem = setup.settings.Problem(); !problem.empty()) {
         return problem;
     }
-    return Open(
-        world, room,
-        std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_, std::move(seeds)));
+    const std::string name = room ? room->name() : std::string();
+    return Open(world, room, MakeRoom(name, std::move(setup), std::move(seeds)));
+}
+
+std::unique_ptr<RoomGame> TeenPattiTables::GameFor(World& world, const Room& room) {
+    const std::string& record = room.settings().record;
+    if (record.empty()) {
+        return nullptr;
+    }
+    const auto refuse = [&](const std::string& why) {
+        world.Log("table " + room.name() + " runs no Teen Patti: " + why);
+        return nullptr;
+    };
+    auto table = tables::ParseSettingsRecord(record);
+    if (!table) {
+        return refuse(table.error());
+    }
+    auto id = tableStore_.RunningId(room.name());
+    if (!id) {
+        return refuse(id.error());
+    }
+    if (!*id) {
+        return refuse("no running table has its name");
+    }
+    TableSetup setup = ClubTableSetup(*table, **id);
+    if (std::string problem = setup.settings.Problem(); !problem.empty()) {
+        return refuse(problem);
+    }
+    return MakeRoom(room.name(), std::move(setup), {});
+}
+
+std::unique_ptr<RoomGame> TeenPattiTables::MakeRoom(const std::string& name, TableSetup setup,
+                                                    games::TeenPattiTable::SeedSource seeds) {
+    TeenPattiRoom::SeatsChanged seated;
+    if (directory_) {
+        seated = [directory = directory_, name](World&, int players) {
+            directory->SetPlayers(name, players);
+        };
+    }
+    return std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_, std::move(seated),
+                                           std::move(seeds));
 }
 
 } // namespace server::rooms::teenpatti

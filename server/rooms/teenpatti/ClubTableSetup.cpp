@@ -1,0 +1,35 @@
+#include "server/rooms/teenpatti/ClubTableSetup.h"
+
+#include <algorithm>
+
+namespace server::rooms::teenpatti {
+
+TableSetup ClubTableSetup(const tables::ClubTable& table, std::int64_t tableId) {
+    const auto whole = [](Chips hundredths) { return hundredths / kHundredthsPerChip; };
+    const auto& t = table.table;
+    TableSetup setup;
+    setup.club = table.club;
+    setup.tableId = tableId;
+    setup.gps = t.gps;
+    setup.ip = t.ip;
+    setup.isPrivate = t.type == "Private";
+    setup.type = t.type;
+    auto& rules = setup.settings;
+    rules.seats = t.seats;
+    rules.bootAmount = std::max<games::Chips>(whole(t.boot), 1);
+    rules.minBuyIn = std::max(whole(t.minBuyIn), rules.bootAmount);
+    rules.maxBuyIn = rules.minBuyIn * kMaxBuyInTimes;
+    rules.turnSeconds = t.turnTime;
+    rules.houseFeePercent = static_cast<int>(std::clamp<Chips>(whole(t.fee), 0, 100));
+    if (t.type == "NoLimit") {
+        rules.maxChaal = 0;
+        rules.maxPot = 0;
+    } else {
+        rules.maxChaal = rules.bootAmount * kMaxChaalBoots;
+        rules.maxPot = rules.bootAmount * kMaxPotBoots;
+    }
+    rules.dealerChoosesVariation = t.type == "Variation";
+    return setup;
+}
+
+} // namespace server::rooms::teenpatti
