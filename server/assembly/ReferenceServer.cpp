@@ -78,7 +78,8 @@ ReferenceServer::Start(ReferenceServerOptions options) {
         if (auto error = clubs::ClubsExtension::AttachTo(*self->game_, db, zone, running)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
-        auto tables = tables::TableCommands::AttachTo(*self->game_, db, zone, running);
+        auto tables = tables::TableCommands::AttachTo(*self->game_, db, zone, running,
+                                                      std::move(options.tableChoices));
         if (!tables) {
             return realtime::MakeUnexpected(std::move(tables.error()));
         }

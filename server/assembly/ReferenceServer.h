@@ -3,6 +3,7 @@
 #include "realtime/Expected.h"
 #include "server/accounts/SignInServices.h"
 #include "server/core/ServerConfig.h"
+#include "server/tables/TableChoices.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,8 @@ struct ReferenceServerOptions {
     std::optional<int> httpPort = kDefaultHttpPort;
     // The sign-in commands "l" and "su" with their accounts; none: a bare game server.
     std::optional<SignInOptions> signIn = SignInOptions{};
+    // What a club table may be made with (boots, buy-ins, turn times, fees, players...).
+    tables::TableChoices tableChoices;
     // The development provider lets anyone sign in as anyone: on a host that is not a loopback
     // address it is refused unless this says so.
     bool allowDevProviderOnNetwork = false;

@@ -120,17 +120,19 @@ void ClientRequests::Join(const std::shared_ptr<User>& user, const DataObject& m
                            std::nullopt, &extra);
         return;
     }
+    // Also the answer for a room its guard keeps from this user: the same words.
+    const Refusal unknown{ErrorCode::UnknownRoom,
+                          "Room " + (byName ? name : std::string("?")) + " does not exist"};
     auto room = byName ? world_.FindRoom(user->zone(), name) : world_.FindRoom(user->zone(), id);
     if (!room) {
-        world_.SendRefusal(connection, Type::JoinRoomError,
-                           {ErrorCode::UnknownRoom,
-                            "Room " + (byName ? name : std::string("?")) + " does not exist"},
-                           std::nullopt, &extra);
+        world_.SendRefusal(connection, Type::JoinRoomError, unknown, std::nullopt, &extra);
         return;
     }
     if (auto refused = world_.JoinRoom(user, room, asSpectator ? JoinAs::Spectator : JoinAs::Player,
                                        password)) {
-        world_.SendRefusal(connection, Type::JoinRoomError, *refused, std::nullopt, &extra);
+        world_.SendRefusal(connection, Type::JoinRoomError,
+                           refused->code == ErrorCode::UnknownRoom ? unknown : *refused,
+                           std::nullopt, &extra);
         return;
     }
     if (leaveId >= 0) {

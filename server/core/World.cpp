@@ -165,7 +165,7 @@ World::CreateRoom(const std::string& zoneName, RoomSettings settings) {
     added.PutDataObject(key::room, room->Record(false));
     auto frame = Encode(added);
     for (const auto& [id, user] : zone->users()) {
-        if (user->groups().contains(room->group())) {
+        if (user->groups().contains(room->group()) && MayEnter(*user, *room)) {
             SendFrame(user, frame);
         }
     }
@@ -219,10 +219,18 @@ std::shared_ptr<User> World::FindUser(const std::string& name) const {
     return it == usersByName_.end() ? nullptr : it->second;
 }
 
+bool World::MayEnter(const User& user, const Room& room) {
+    const auto guard = roomGuards_.find({room.zone(), room.group()});
+    return guard == roomGuards_.end() || guard->second(*this, user, room);
+}
+
 std::optional<World::Refusal> World::JoinRoom(const std::shared_ptr<User>& user,
                                               const std::shared_ptr<Room>& room, JoinAs joinAs,
                                               const std::string& password) {
     if (!room || room->removed() || room->zone() != user->zone()) {
+        return Refusal{ErrorCode::UnknownRoom, "Room does not exist"};
+    }
+    if (!MayEnter(*user, *room)) {
         return Refusal{ErrorCode::UnknownRoom, "Room does not exist"};
     }
     const std::string& name = room->name();
@@ -366,7 +374,7 @@ std::optional<World::Refusal> World::SubscribeRoomGroup(const std::shared_ptr<Us
     }
     realtime::DataArray list;
     for (const auto& [id, room] : FindZone(user->zone())->rooms()) {
-        if (room->group() == group) {
+        if (room->group() == group && MayEnter(*user, *room)) {
             list.AddDataObject(room->Record(false));
         }
     }

@@ -135,6 +135,16 @@ public:
         std::function<bool(World&, const std::string& name, const std::string& password)>;
     void SetLoginProof(LoginProof proof) { loginProof_ = std::move(proof); }
 
+    // ---- rooms only some may enter ----
+    // Whether the user may enter a room of the group (a club's table: its members alone). A user
+    // it turns away is refused as if the room did not exist and is not told of the room in the
+    // group's lists, so names reveal nothing; it holds for the server's own joins too. One per
+    // (zone, group); replaces an earlier one.
+    using RoomGuard = std::function<bool(World&, const User& user, const Room& room)>;
+    void SetRoomGuard(const std::string& zone, const std::string& group, RoomGuard guard) {
+        roomGuards_[{zone, group}] = std::move(guard);
+    }
+
     // ---- scripted test mode ----
     void SetInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
     // The next room join of any user fails with exactly this text.
@@ -163,6 +173,7 @@ private:
 
     void EndLogin(Session& session, const std::string& reason, LoginEnd end);
     Session* SessionOf(const User& user);
+    bool MayEnter(const User& user, const Room& room);
     std::string GuestName(const std::string& name);
     void Notify(const std::vector<std::shared_ptr<Extension>>& extensions, const char* notice,
                 const std::function<void(Extension&)>& call);
@@ -189,6 +200,7 @@ private:
     std::int32_t nextGuestNumber_ = 1;
     Interceptor interceptor_;
     LoginProof loginProof_;
+    std::map<std::pair<std::string, std::string>, RoomGuard> roomGuards_;
     std::optional<std::string> scriptedJoinError_;
 };
 

@@ -125,6 +125,49 @@ protected:
         return records;
     }
 
+    // "JoinTable" as the creation form sends it, every value one the form offers.
+    static realtime::DataObject Creation(std::int64_t club, const std::string& name) {
+        realtime::DataObject params;
+        params.PutInt("bootAmount", 100);
+        params.PutInt("turnTime", 20);
+        params.PutInt("buyIn", 2000);
+        params.PutInt("fee", 2);
+        params.PutInt("minimumPlayer", 2);
+        params.PutInt("maxPlayer", 6);
+        params.PutUtfString("tablename", name);
+        params.PutInt("autoExtension", 120);
+        params.PutUtfString("type", "Classic");
+        params.PutBool("isIp", false);
+        params.PutBool("isGps", true);
+        params.PutBool("isPrivate", false);
+        params.PutUtfString("clubId", std::to_string(club));
+        return params;
+    }
+
+    // "JoinTable" as a quick-join tile sends it.
+    static realtime::DataObject QuickJoin(int boot, const std::string& type,
+                                          bool isPrivate = false) {
+        realtime::DataObject params;
+        params.PutInt("bootAmount", boot);
+        params.PutUtfString("type", type);
+        params.PutBool("isPrivate", isPrivate);
+        return params;
+    }
+
+    static realtime::DataObject PrivateRoom(const std::string& name) {
+        realtime::DataObject params;
+        params.PutUtfString("roomName", name);
+        return params;
+    }
+
+    // The lobby's pick of a club: the user variable "clubId".
+    static void ChooseClub(Probe& probe, const std::string& club) {
+        realtime::DataObject variables;
+        variables.PutUtfString("clubId", club);
+        probe.client.SetUserVariables(variables);
+        EXPECT_TRUE(probe.Next(realtime::ClientEventType::UserVariablesUpdate));
+    }
+
     // A count from the server's file.
     std::int64_t Count(const std::string& sql) {
         auto statement = database->Prepare(sql);
