@@ -1,0 +1,87 @@
+#include "client/teenpatti/Table.h"
+
+#include "client/session/CommonHandler.h"
+#include "client/session/ConnectionRetry.h"
+#include "client/session/MyInfo.h"
+#include "client/session/SFS.h"
+#include "client/teenpatti/SFSManager.h"
+#include "client/teenpatti/TableCommands.h"
+#include "client/teenpatti/TableToggle.h"
+#include "client/ui/LoaderIndicator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/log/Debug.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "realtime/Room.h"
+
+namespace client {
+
+void Table::tableName(const std::string& name) {
+    tableName_ = name;
+    if (sfsManager)
+        sfsManager->roomName = name;
+    if (connectionRetry)
+        connectionRetry->roomName = name;
+    gameObject()->name = name;
+}
+
+void Table::OnEnable() {
+    selected_ = TableToggle::onTableToggleSelected.Subscribe(
+        [this](const std::string& name) { onTableSeelcted(name); });
+    if (disbandButton)
+        disbandButton->gameObject()->SetActive(MyInfo::clubCreator &&
+                                               *MyInfo::clubCreator == MyInfo::username);
+}
+
+void Table::OnDisable() {
+    selected_ = {};
+}
+
+void Table::onTableSeelcted(const std::string& name) {
+    if (canvas)
+        canvas->sortingOrder = name == tableName_ ? kFrontOrder : kBackOrder;
+}
+
+void Table::OnRemoveRoom() {
+    if (sfsManager)
+        sfsManager->Send(table_commands::kRemoveRoom, realtime::DataObject{});
+}
+
+void Table::OnLeave() {
+    LoaderIndicator::showLoader();
+    RoomPtr room;
+    for (const RoomPtr& joined : SFS::joinedRooms())
+        if (joined && joined->name() == tableName_)
+            room = joined;
+    engine::Debug::Log("leve room");
+    engine::Ref<Table> self = this;
+    SFS::LeaveRoom(
+        room,
+        [self] {
+            if (self)
+                self->Close();
+        },
+        [self](const std::string&) {
+            if (self)
+                self->Close();
+        });
+}
+
+void Table::Close() {
+    LoaderIndicator::hideLoader();
+    CommonHandler::tables.erase(tableName_);
+    if (CommonHandler::tables.empty()) {
+        engine::SceneManager::LoadSceneAsync(CommonHandler::kLobbyScene);
+        return;
+    }
+    if (engine::GameObject* tab = toggle.get()) {
+        tab->SetParent(nullptr, false);
+        engine::Destroy(tab);
+    }
+    CommonHandler::TableClosed(tableName_);
+    gameObject()->SetParent(nullptr, false);
+    engine::Destroy(gameObject());
+}
+
+} // namespace client

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+} // namespace engine
+
+namespace client {
+
+class ConnectionRetry;
+class SFSManager;
+
+// One table view of the "Gameplay" scene: its decoder, controller, betting panel and seats
+// below it, bound to one table room by `tableName`. It comes to the front when its tab is
+// chosen, leaves its room (the last table left goes back to the lobby), asks the server to
+// remove the table, and rejoins its room after a lost connection. Frame loop only.
+class Table : public engine::Component {
+public:
+    static constexpr int kFrontOrder = 10;
+    static constexpr int kBackOrder = 5;
+
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::Button> disbandButton;
+    engine::Ref<SFSManager> sfsManager;
+    // The retry pattern of a table (it rejoins `tableName`).
+    engine::Ref<ConnectionRetry> connectionRetry;
+    // The tab of this view, set by the host.
+    engine::Ref<engine::GameObject> toggle;
+
+    const std::string& tableName() const { return tableName_; }
+    void tableName(const std::string& name);
+
+    void OnLeave();
+    void OnRemoveRoom();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void onTableSeelcted(const std::string& name);
+    void Close();
+
+    std::string tableName_;
+    engine::Subscription selected_;
+};
+
+} // namespace client

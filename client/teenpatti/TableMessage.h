@@ -1,0 +1,36 @@
+#pragma once
+
+#include "client/teenpatti/TableRecords.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace realtime {
+class DataObject;
+}
+
+namespace client {
+
+// Every response a Teen Patti table room sends, as its record.
+using TableMessage =
+    std::variant<LoadInfoData, LoadDealerData, LoadBootCollectionData, LoadDealtCards,
+                 LoadRevealedCards, LoadTurnStatusData, LoadCardSeenData, LoadBetPlacedData,
+                 LoadPlayerFoldData, LoadPotAmountData, LoadSideShow, LoadSideShowRejectData,
+                 LoadSideShowWinnerData, LoadWinnerData, LoadRestartData, LoadUpdatedAmount,
+                 LoadVariationStatusData, LoadSelectedVariationData, LoadPlayerBalanceData,
+                 LoadSelectSeatData, LoadTopUpData, LoadRemoveUserData, LoadAutoExtensionNotifyData,
+                 LoadAutoExtensionData, LoadDisbandRoomData>;
+
+// What decoding one response gave: its record, or (for a table command whose values do not read)
+// why not. A command of no table gives neither.
+struct TableDecodeResult {
+    std::optional<TableMessage> message;
+    std::string error;
+};
+
+// Reads a table room's response into its record with the command's keys and kinds; parallel
+// arrays must have one length and hand strings must be cards. Never throws.
+TableDecodeResult DecodeTableMessage(const std::string& cmd, const realtime::DataObject& params);
+
+} // namespace client
