@@ -61,6 +61,12 @@ void GameManager::OnEnable() {
         wiring_.push_back(sideShowReject->onClick.Subscribe([this] { AnswerSideShow(false); }));
     if (sideShowOk)
         wiring_.push_back(sideShowOk->onClick.Subscribe([this] { Show(sideShowPanel, false); }));
+    if (buyInSlider)
+        wiring_.push_back(
+            buyInSlider->onValueChanged.Subscribe([this](float) { OnBuyInSldierValueChange(); }));
+    if (topUpSlider)
+        wiring_.push_back(
+            topUpSlider->onValueChanged.Subscribe([this](float) { OnTopUpSliderValueChange(); }));
     SetText(variationText, "");
 }
 

@@ -23,7 +23,9 @@ class SFSManager;
 // remove the table, and rejoins its room after a lost connection. Frame loop only.
 class Table : public engine::Component {
 public:
-    static constexpr int kFrontOrder = 10;
+    // Drawing orders of the table in front and of those behind it, all below the scene's tabs
+    // and its shared loader and warning box.
+    static constexpr int kFrontOrder = 8;
     static constexpr int kBackOrder = 5;
 
     engine::Ref<engine::Canvas> canvas;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace client {
+
+class BettingPanel;
+class GameManager;
+class SFSManager;
+
+/// The pieces the table view is built from, each on the view's root.
+namespace table_view {
+
+/// The six seats, the take-seat buttons and card holders of each layout.
+void BuildSeats(engine::GameObject& root, GameManager& game, SFSManager& decoder);
+/// The betting panel (hidden until the local player's turn) and the table's limits panel.
+void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decoder);
+/// Buy-in, top-up, side show, variation, notice and error pop-ups.
+void BuildPopUps(engine::GameObject& root, GameManager& game, SFSManager& decoder);
+
+/// The card picture of a card number and suit, as the app's assets name them.
+std::string CardSprite(int number, int suit);
+
+} // namespace table_view
+} // namespace client

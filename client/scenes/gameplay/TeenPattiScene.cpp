@@ -1,0 +1,141 @@
+// Sections: the tab strip; the in-table browser; the scene.
+#include "client/scenes/gameplay/TeenPattiScene.h"
+
+#include "client/lobby/GameTableItemList.h"
+#include "client/lobby/TableHandler.h"
+#include "client/scenes/Overlays.h"
+#include "client/scenes/Palette.h"
+#include "client/scenes/SceneBuilder.h"
+#include "client/scenes/gameplay/TableView.h"
+#include "client/services/AudioPlayer.h"
+#include "client/services/Localization.h"
+#include "client/session/CommonHandler.h"
+#include "client/teenpatti/Table.h"
+#include "client/teenpatti/TableToggle.h"
+#include "client/ui/ClickAction.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace client {
+
+namespace {
+
+using B = SceneBuilder;
+using P = Palette;
+
+// Above every table view, below the shared loader and warning box.
+constexpr int kTabsOrder = 9;
+constexpr engine::Vector2 kTabSize{230, 46};
+
+// ---- the tab strip
+
+engine::Template<TableToggle> TabTemplate() {
+    return B::RowTemplate<TableToggle>(
+        "TableTab", kTabSize, [](engine::GameObject& tab, TableToggle& toggle) {
+            tab.AddComponent<engine::Image>()->color = B::Hex(0x1F2A36);
+            toggle.button = tab.AddComponent<engine::Button>();
+            toggle.tableNameText =
+                B::Label(&tab, "Name", "", {.fontSize = 20, .fontStyle = engine::FontStyle::Bold},
+                         {-10, 0}, {190, 40});
+            engine::Image* dot = B::Image(&tab, "TurnIndicator", "", {98, 0}, {18, 18}, P::kGold);
+            dot->gameObject()->SetActive(false);
+            toggle.timerIndicator = dot->gameObject();
+        });
+}
+
+// Lays the tabs side by side each frame they change: the strip's first child is its plus tab.
+class TabRow : public engine::Component {
+protected:
+    void LateUpdate() override {
+        engine::GameObject* strip = gameObject();
+        float x = kTabSize.x / 2;
+        for (int i = 1; i < strip->childCount(); ++i) {
+            strip->GetChild(i)->anchoredPosition({x - 500, 0});
+            x += kTabSize.x + 8;
+        }
+        strip->GetChild(0)->anchoredPosition({x - 500 + 30 - kTabSize.x / 2, 0});
+    }
+};
+
+// ---- the in-table browser
+
+engine::GameObject* Browser(engine::GameObject* canvas) {
+    engine::GameObject* panel = B::Shade(canvas, "TableBrowser", 0.5f);
+    engine::GameObject* box = B::Panel(panel, "Box", {0, -10}, {900, 560});
+    B::Background(box, P::kPaper);
+    B::Label(box, "Title", "Running tables",
+             {.fontSize = 32, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {0, 245},
+             {600, 50});
+    auto* handler = panel->AddComponent<TableHandler>();
+    engine::GameObject* list = B::Panel(box, "Tables", {0, 10}, {860, 400});
+    B::Label(list, "Header", "Table            Type        Boot     Fee      Players",
+             {.fontSize = 20, .colour = P::kGrey, .alignment = engine::TextAnchor::MiddleLeft},
+             {0, 185}, {840, 28});
+    handler->tableParent = list;
+    handler->tableObject = panel;
+    handler->clubButton =
+        B::Button(box, "RefreshButton", "Refresh", {-120, -240}, {200, 52}, P::kGrey);
+    B::CloseButton(box, panel, "Close", {120, -240});
+    engine::GameObject* warning = B::Panel(box, "OnTableWarning", {0, -190}, {600, 40});
+    engine::Label* warningText =
+        B::Label(warning, "Text", "", {.fontSize = 22, .colour = P::kRed}, {0, 0}, {600, 40});
+    warning->SetActive(false);
+    handler->tableRow = B::RowTemplate<GameTableItemList>(
+        "TableRow", {840, 48},
+        [warning = engine::Ref<engine::GameObject>(warning),
+         warningText = engine::Ref<engine::Label>(warningText)](engine::GameObject& row,
+                                                                GameTableItemList& item) {
+            constexpr auto kLeft = engine::TextAnchor::MiddleLeft;
+            row.AddComponent<engine::Image>()->color = B::Hex(0xE8E0D0);
+            const TextStyle ink{.fontSize = 20, .colour = P::kInk, .alignment = kLeft};
+            item.tablenameText = B::Label(&row, "Name", "", ink, {-300, 0}, {220, 40});
+            item.tableTypeText = B::Label(&row, "Type", "", ink, {-120, 0}, {130, 40});
+            item.bootText = B::Label(&row, "Boot", "", ink, {10, 0}, {100, 40});
+            item.feeText = B::Label(&row, "Fee", "", ink, {110, 0}, {100, 40});
+            item.playersText = B::Label(&row, "Players", "", ink, {220, 0}, {90, 40});
+            item.joinButton = B::Button(&row, "JoinButton", "Join", {360, 0}, {100, 40}, P::kGreen);
+            item.warningPopUp = warning;
+            item.warningText = warningText;
+        });
+    panel->SetActive(false);
+    return panel;
+}
+
+} // namespace
+
+// ---- the scene
+
+void TeenPattiScene::Build() {
+    AudioPlayer::Build();
+    Localization::Ensure();
+    engine::GameObject* canvas = B::Canvas("Gameplay", kTabsOrder);
+    auto* host = canvas->AddComponent<CommonHandler>();
+    host->gameTableObject = TableView::Template();
+    host->tableToggle = TabTemplate();
+
+    engine::GameObject* strip = B::Panel(canvas, "Tabs", {-100, 334}, {1040, 48});
+    strip->AddComponent<TabRow>();
+    engine::Button* plus = B::Button(strip, "PlusTab", "+", {0, 0}, {52, 46}, P::kGreen);
+    host->toggleParent = strip;
+    host->plusIcon = plus->gameObject();
+
+    engine::GameObject* browser = Browser(canvas);
+    host->commonTableObject = browser;
+    ClickAction::Attach(plus, [panel = engine::Ref<engine::GameObject>(browser)] {
+        if (!panel)
+            return;
+        panel->SetActive(true);
+        if (auto* handler = panel->GetComponent<TableHandler>())
+            handler->OnClubRequest();
+    });
+    ClickAction::Attach(B::Button(canvas, "LobbyButton", "Lobby", {560, 334}, {130, 46}, P::kGrey),
+                        [owner = engine::Ref<CommonHandler>(host)] {
+                            if (owner)
+                                owner->leaveRooms();
+                        });
+    Overlays::Build();
+}
+
+} // namespace client
