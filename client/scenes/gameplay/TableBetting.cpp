@@ -47,15 +47,15 @@ void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decod
     panel->cardSeenButton =
         B::Button(inner, "SeeCardsButton", "See", {132, -36}, {84, 52}, P::kGrey);
 
-    engine::GameObject* sliderPanel = B::Panel(host, "StakeSlider", {0, 130}, {360, 100});
+    engine::GameObject* sliderPanel = B::Panel(host, "StakeSlider", {0, 145}, {360, 130});
     B::Background(sliderPanel, B::Hex(0x000000, 0.75f));
-    engine::GameObject* track = B::Panel(sliderPanel, "Slider", {-40, 18}, {240, 26});
+    engine::GameObject* track = B::Panel(sliderPanel, "Slider", {-40, 22}, {240, 26});
     track->AddComponent<engine::Image>()->color = P::kGrey;
     panel->betSlider = track->AddComponent<engine::Slider>();
     panel->betSlider->wholeNumbers = true;
     panel->sliderBetAmountText = B::Label(
-        sliderPanel, "Value", "", {.fontSize = 24, .colour = P::kGold}, {130, 18}, {80, 30});
-    panel->betButton = B::Button(sliderPanel, "BetButton", "Bet", {0, -26}, {140, 42}, P::kGreen);
+        sliderPanel, "Value", "", {.fontSize = 24, .colour = P::kGold}, {130, 22}, {80, 30});
+    panel->betButton = B::Button(sliderPanel, "BetButton", "Bet", {0, -32}, {140, 42}, P::kGreen);
     sliderPanel->SetActive(false);
     panel->sliderObject = sliderPanel;
     panel->chaalButton->gameObject()->SetActive(false);
@@ -66,16 +66,16 @@ void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decod
 
     // ---- the table's limits
 
-    engine::GameObject* info = B::Panel(&root, "TableInfo", {-440, -268}, {340, 150});
+    engine::GameObject* info = B::Panel(&root, "TableInfo", {-440, -260}, {340, 164});
     B::Background(info, B::Hex(0x000000, 0.45f));
     auto* limits = info->AddComponent<TableInfo>();
     const auto row = [&](const char* caption, int line) {
         const float y = 60.0f - 20.0f * static_cast<float>(line);
         B::Label(info, std::string(caption) + "Caption", caption,
-                 {.fontSize = 18, .colour = P::kPaper, .alignment = kLeft}, {-70, y}, {180, 22});
+                 {.fontSize = 17, .colour = P::kPaper, .alignment = kLeft}, {-70, y}, {180, 20});
         return B::Label(info, caption, "",
-                        {.fontSize = 18, .colour = P::kGold, .alignment = kRight}, {90, y},
-                        {130, 22});
+                        {.fontSize = 17, .colour = P::kGold, .alignment = kRight}, {90, y},
+                        {130, 20});
     };
     limits->bootAmountText = row("Boot", 0);
     limits->noOfBlindText = row("Blinds", 1);

@@ -12,7 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace client::table_view {
@@ -30,22 +31,34 @@ const std::vector<engine::Vector2> kFivePlaces = {
 const std::vector<engine::Vector2> kSixPlaces = {{0, -205}, {-470, -95}, {-470, 150},
                                                  {0, 215},  {470, 150},  {470, -95}};
 constexpr engine::Vector2 kTableCentre{0, 40};
-constexpr engine::Vector2 kSeatSize{170, 130};
+constexpr engine::Vector2 kSeatSize{180, 140};
 constexpr engine::Vector2 kCardSize{48, 68};
+constexpr engine::Vector2 kHolderSize{160, 70};
+constexpr float kGap = 6;
 
-// The local player's cards lie beside him; the others' between them and the pot.
+// The local player's cards lie beside him; the others' just off their seat towards the pot.
 engine::Vector2 CardPlace(engine::Vector2 seat, int position) {
+    constexpr float kApartX = (kSeatSize.x + kHolderSize.x) / 2 + kGap;
+    constexpr float kApartY = (kSeatSize.y + kHolderSize.y) / 2 + kGap;
     if (position == 0)
-        return {seat.x + 175, seat.y};
-    return {seat.x + (kTableCentre.x - seat.x) * 0.42f, seat.y + (kTableCentre.y - seat.y) * 0.42f};
+        return {seat.x + kApartX, seat.y};
+    const float dx = kTableCentre.x - seat.x;
+    const float dy = kTableCentre.y - seat.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float ux = dx / length;
+    const float uy = dy / length;
+    const float along = std::min(ux != 0 ? kApartX / std::abs(ux) : INFINITY,
+                                 uy != 0 ? kApartY / std::abs(uy) : INFINITY);
+    return {seat.x + ux * along, seat.y + uy * along};
 }
 
 // ---- one seat
 
+// A badge over the avatar; what it holds besides its text goes beside its plate.
 engine::GameObject* Badge(engine::GameObject* seat, const char* name, const char* text,
                           engine::Color colour) {
-    engine::GameObject* badge = B::Panel(seat, name, {0, 22}, {110, 30});
-    B::Background(badge, B::Hex(0x000000, 0.7f));
+    engine::GameObject* badge = B::Panel(seat, name, {0, 22}, {150, 60});
+    B::Image(badge, "Plate", "", {0, 0}, {110, 30}, B::Hex(0x000000, 0.7f));
     B::Label(badge, "Text", text,
              {.fontSize = 18, .colour = colour, .fontStyle = engine::FontStyle::Bold}, {0, 0},
              {110, 30});
@@ -58,27 +71,27 @@ Player* Seat(engine::GameObject& root, int k) {
                                           kSixPlaces[static_cast<std::size_t>(k)], kSeatSize);
     object->SetActive(false);
     auto* seat = object->AddComponent<Player>();
-    engine::GameObject* turn = B::Panel(object, "Turn", {0, 22}, {84, 84});
+    engine::GameObject* turn = B::Panel(object, "Turn", {0, 22}, {150, 84});
     seat->turnObject = turn;
     seat->turnImage = B::Image(turn, "Ring", "icon_ring", {0, 0}, {84, 84}, P::kGold);
     seat->turnImage->type = engine::Image::Type::Filled;
     seat->turnImage->fillMethod = engine::Image::FillMethod::Radial360;
     seat->turnImage->fillOrigin = 2;
     seat->turnText =
-        B::Label(turn, "Counter", "", {.fontSize = 18, .colour = P::kGold}, {58, 30}, {40, 24});
+        B::Label(turn, "Counter", "", {.fontSize = 18, .colour = P::kGold}, {56, 30}, {36, 24});
     turn->SetActive(false);
     seat->playerProfilePic =
         B::Image(object, "Avatar", "avatar_" + std::to_string(k), {0, 22}, {66, 66});
     seat->playerProfile("avatar_" + std::to_string(k));
-    engine::GameObject* plate = B::Panel(object, "Plate", {0, -34}, {170, 50});
+    engine::GameObject* plate = B::Panel(object, "Plate", {0, -38}, {180, 64});
     B::Background(plate, B::Hex(0x000000, 0.55f));
     seat->playerNameText =
         B::Label(plate, "Name", "", {.fontSize = 20, .fontStyle = engine::FontStyle::Bold}, {0, 11},
-                 {166, 26});
+                 {160, 24});
     seat->playerBalanceText =
-        B::Label(plate, "Balance", "", {.fontSize = 18, .colour = P::kGold}, {0, -12}, {166, 24});
+        B::Label(plate, "Balance", "", {.fontSize = 18, .colour = P::kGold}, {0, -12}, {160, 22});
     seat->betStatusText = B::Label(object, "BetStatus", "", {.fontSize = 18, .colour = P::kPaper},
-                                   {0, 68}, {170, 24});
+                                   {0, 70}, {170, 24});
     seat->dealerIcon = B::Image(object, "Dealer", "dealer", {60, 44}, {30, 30});
     seat->dealerIcon->gameObject()->SetActive(false);
     seat->packedObject = Badge(object, "Packed", "PACKED", P::kRed);
@@ -86,14 +99,15 @@ Player* Seat(engine::GameObject& root, int k) {
     engine::GameObject* winner = Badge(object, "Winner", "WINNER", P::kGold);
     seat->winnerObject = winner;
     seat->winAmountText =
-        B::Label(winner, "Amount", "", {.fontSize = 18, .colour = P::kGold}, {0, -28}, {150, 24});
-    engine::Image* boot = B::Image(object, "Boot", "chip_10", {0, 0}, {36, 36});
-    seat->bootObject = boot->gameObject();
+        B::Label(winner, "Amount", "", {.fontSize = 18, .colour = P::kGold}, {0, -24}, {150, 22});
+    engine::GameObject* boot = B::Panel(object, "Boot", {0, 0}, {100, 64});
+    B::Image(boot, "Chip", "chip_10", {0, 10}, {36, 36});
+    seat->bootObject = boot;
     seat->bootObjectText =
-        B::Label(boot->gameObject(), "Amount", "",
+        B::Label(boot, "Amount", "",
                  {.fontSize = 18, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold},
-                 {0, -28}, {100, 22});
-    boot->gameObject()->SetActive(false);
+                 {0, -20}, {100, 22});
+    boot->SetActive(false);
     seat->chatParent = B::Panel(object, "Chat", {0, 100}, {220, 50});
     seat->chatObject = SceneBuilder::RowTemplate<PlayerChatitem>(
         "Bubble", {220, 46}, [](engine::GameObject& bubble, PlayerChatitem& item) {
@@ -115,12 +129,13 @@ struct LayoutLists {
 void Layout(engine::GameObject& root, GameManager& game, const std::vector<Player*>& seats,
             const std::vector<engine::Vector2>& places, LayoutLists lists,
             const std::string& name) {
-    engine::GameObject* group = B::Panel(&root, name, {0, 0}, SceneBuilder::kReferenceResolution);
+    engine::GameObject* group = engine::GameObject::Create(name, &root);
+    group->rectTransform.Stretch();
     for (std::size_t q = 0; q < places.size(); ++q) {
         const int position = static_cast<int>(q);
         lists.places.push_back({position, {places[q].x, places[q].y, 0}});
-        engine::GameObject* holder =
-            B::Panel(group, "Cards" + std::to_string(q), CardPlace(places[q], position), {160, 70});
+        engine::GameObject* holder = B::Panel(group, "Cards" + std::to_string(q),
+                                              CardPlace(places[q], position), kHolderSize);
         for (int c = 0; c < 3; ++c)
             B::Image(holder, "Card" + std::to_string(c), "card_back",
                      {-52.0f + 52.0f * static_cast<float>(c), 0}, kCardSize);

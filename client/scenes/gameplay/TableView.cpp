@@ -89,16 +89,17 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
 
 void Pot(engine::GameObject& root, GameManager& game) {
     game.centerPos = B::Panel(&root, "PotHome", {0, 40}, {10, 10});
-    engine::Image* pot = B::Image(&root, "Pot", "chip_100", {0, 40}, {64, 64});
-    game.centerPoint = pot->gameObject();
+    engine::GameObject* pot = B::Panel(&root, "Pot", {0, 40}, {200, 100});
+    B::Image(pot, "Chip", "chip_100", {0, 14}, {64, 64});
+    game.centerPoint = pot;
     game.centerText =
-        B::Label(pot->gameObject(), "Amount", "",
+        B::Label(pot, "Amount", "",
                  {.fontSize = 24, .colour = P::kGold, .fontStyle = engine::FontStyle::Bold},
-                 {0, -46}, {200, 30});
-    pot->gameObject()->SetActive(false);
+                 {0, -34}, {200, 30});
+    pot->SetActive(false);
     for (int i = 0; i < 3; ++i)
         game.coinStackParent.emplace_back(B::Panel(&root, "ChipStacks" + std::to_string(i),
-                                                   {-110.0f + 110.0f * static_cast<float>(i), 110},
+                                                   {-110.0f + 110.0f * static_cast<float>(i), -40},
                                                    {90, 50}));
     game.coinStack = engine::Template<engine::Image>("ChipStack", [](engine::GameObject& stack) {
         stack.rectTransform.SetSize(34, 34);
@@ -107,7 +108,7 @@ void Pot(engine::GameObject& root, GameManager& game) {
     game.variationText =
         B::Label(&root, "Variation", "",
                  {.fontSize = 26, .colour = P::kGold, .fontStyle = engine::FontStyle::Bold},
-                 {0, 180}, {400, 34});
+                 {0, -90}, {400, 34});
 }
 
 void BuildView(engine::GameObject& root) {
