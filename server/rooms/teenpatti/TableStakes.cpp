@@ -72,22 +72,25 @@ std::vector<Movement> HandMovements(const std::vector<HandShare>& shares, std::i
         Place place;
         Chips amount;
     };
-    std::vector<Side> losers;
-    std::vector<Side> gainers;
-    Chips placed = 0;
-    Chips won = 0;
-    for (const auto& share : shares) {
-        placed += share.placed;
-        won += share.won;
-        const Chips net = share.won - share.placed;
-        if (net < 0) {
-            losers.push_back({Place::TableStake(table, share.account), -net});
-        } else if (net > 0) {
-            gainers.push_back({Place::TableStake(table, share.account), net});
+    Chips fee = 0;
+    // The fee comes out of the pot, so the biggest winner pays it from what he takes.
+    size_t payer = 0;
+    for (size_t i = 0; i < shares.size(); ++i) {
+        fee += shares[i].placed - shares[i].won;
+        if (shares[i].won > shares[payer].won) {
+            payer = i;
         }
     }
-    if (placed > won) {
-        gainers.push_back({Place::ClubFee(club), placed - won});
+    std::vector<Side> losers;
+    std::vector<Side> gainers;
+    for (size_t i = 0; i < shares.size(); ++i) {
+        const Chips net = shares[i].won - shares[i].placed + (i == payer ? fee : 0);
+        const Place stake = Place::TableStake(table, shares[i].account);
+        if (net < 0) {
+            losers.push_back({stake, -net});
+        } else if (net > 0) {
+            gainers.push_back({stake, net});
+        }
     }
     const std::string reason = "hand " + std::to_string(handNumber);
     const economy::HandRef hand{table, handNumber};
@@ -103,6 +106,11 @@ std::vector<Movement> HandMovements(const std::vector<HandShare>& shares, std::i
                 ++to;
             }
         }
+    }
+    // Last, when the payer holds what he won.
+    if (fee > 0 && !shares.empty()) {
+        movements.push_back({Place::TableStake(table, shares[payer].account), Place::ClubFee(club),
+                             fee * kHundredthsPerChip, reason, hand});
     }
     return movements;
 }

@@ -56,7 +56,8 @@ private:
 
 // The movements that pay a hand out between the players' stakes and the club's fee place: from
 // each player who lost chips to those who gained, then the fee (whatever was placed and not
-// won). Hundredths; the hand's rows name the table and the hand.
+// won) from the biggest winner's stake, so that the club's figures count a hand's winnings
+// before its fee. Hundredths; the hand's rows name the table and the hand.
 std::vector<economy::Movement> HandMovements(const std::vector<HandShare>& shares,
                                              std::int64_t club, std::int64_t table, int handNumber);
 
