@@ -230,4 +230,44 @@ TEST_F(TeenPattiHand, LeavingTheSeatOrTheRoomGivesTheStakeBackToTheClub) {
     ExpectAudited();
 }
 
+TEST_F(TeenPattiHand, ASideShowIsAskedAnsweredByTheAskedAloneAndDecided) {
+    Pass(3);
+    for (auto* player : {&ravi(), &asha(), &meera()}) {
+        player->Send("cs");
+    }
+    for (int seen = 0; seen < 3; ++seen) {
+        ASSERT_TRUE(meera().Next("cs"));
+    }
+    TurnOf(asha(), "Ravi");
+    ravi().Send("bp", Bet(20));
+    const auto turn = TurnOf(asha(), "Asha");
+    EXPECT_FALSE(turn.GetBool("ib"));
+    EXPECT_TRUE(turn.GetBool("ss"));
+    asha().Send("bp", Bet(20, false, false, true));
+    auto asked = meera().Next("ss");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->GetUtfString("f"), "Asha");
+    EXPECT_EQ(asked->GetUtfString("t"), "Ravi");
+
+    DataObject accept;
+    accept.PutBool("ia", true);
+    meera().Send("ssa", accept);
+    EXPECT_EQ(RefusalOf(meera(), "ssa").GetUtfString("message"),
+              "No side show is waiting for your answer");
+    ravi().Send("ssa", accept);
+    auto decided = meera().Next("ssw");
+    ASSERT_TRUE(decided);
+    const std::string loser = decided->GetUtfString("f");
+    EXPECT_TRUE(loser == "Asha" || loser == "Ravi") << loser;
+    EXPECT_EQ(decided->GetUtfString("u"), loser == "Asha" ? "Ravi" : "Asha");
+    auto out = meera().Next("pf");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetUtfString("u"), loser);
+    // A side show shows no hand to anybody.
+    for (auto* player : {&meera(), &ravi(), &asha()}) {
+        EXPECT_TRUE(player->All("UPlayerCard").empty()) << player->name;
+    }
+    ExpectAudited();
+}
+
 } // namespace
