@@ -70,10 +70,11 @@ private:
     template <class T, std::size_t... I>
     static constexpr std::size_t IndexOf(std::index_sequence<I...>) {
         std::size_t index = 0;
-        ((std::is_same_v<T, std::variant_alternative_t<I, realtime::DataValue::Variant>>
-              ? (index = I, true)
-              : false) ||
-         ...);
+        static_cast<void>(
+            ((std::is_same_v<T, std::variant_alternative_t<I, realtime::DataValue::Variant>>
+                  ? (index = I, true)
+                  : false) ||
+             ...));
         return index;
     }
 
