@@ -3,7 +3,9 @@
 #include "server/storage/Chips.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace server::clubs {
 
@@ -16,19 +18,47 @@ struct Club {
     std::int64_t managerId = 0;
     std::string managerName;
     std::string created;
-    std::int64_t gamesPlayed = 0;
 };
 
-// An active member as the club's details show him; his chips are in the ledger, not here.
+// An active member as the club's details show him; his chips and his play are in the ledger,
+// not here.
 struct ClubMember {
     std::int64_t accountId = 0;
     std::string username;
     ClubRole role = ClubRole::Member;
     std::string lastLogin;
+};
+
+// What the settled hands of the club's tables add up to for one player, read from the ledger.
+struct MemberPlay {
     std::int64_t hands = 0;
+    // Chips he took from other players' stakes less the chips they took from his.
+    Chips winnings = 0;
+    // Fees his stakes paid.
+    Chips fee = 0;
+    // When his last hand settled; empty before his first.
+    std::string lastPlayed;
+};
+
+// One table of the club with settled hands.
+struct GamePlay {
+    std::int64_t table = 0;
+    std::int64_t hands = 0;
+    Chips fee = 0;
+    // When its first hand settled.
+    std::string firstHand;
+};
+
+// The club's settled hands over a range of days.
+struct ClubPlay {
+    // By account.
+    std::map<std::int64_t, MemberPlay> members;
+    std::int64_t hands = 0;
+    // Chips that went from one player's stake to another's.
     Chips winnings = 0;
     Chips fee = 0;
-    std::string lastPlayed;
+    // In the order they first played.
+    std::vector<GamePlay> games;
 };
 
 // Chips that moved between the club's bank and one member's chips in the club.
@@ -39,6 +69,14 @@ struct ClubTrade {
     bool sentOut = false;
     Chips amount = 0;
     std::string date;
+};
+
+// A player waiting for the manager to let him into the club.
+struct JoinRequest {
+    std::int64_t accountId = 0;
+    std::string username;
+    std::string referralCode;
+    std::string time;
 };
 
 } // namespace server::clubs

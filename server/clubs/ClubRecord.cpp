@@ -8,14 +8,14 @@ namespace server::clubs {
 
 std::string ClubRecord(const Club& club, const ClubView& view) {
     nlohmann::json joined = nlohmann::json::object();
-    for (const auto& [member, chips] : view.members) {
+    for (const auto& [member, chips, play] : view.members) {
         joined[member.username] = {
             {"playerClubAmount", economy::ChipsToWire(chips)},
-            {"fee", economy::ChipsToWire(member.fee)},
-            {"winnings", economy::ChipsToWire(member.winnings)},
-            {"hands", member.hands},
+            {"fee", economy::ChipsToWire(play.fee)},
+            {"winnings", economy::ChipsToWire(play.winnings)},
+            {"hands", play.hands},
             {"lastLogin", member.lastLogin},
-            {"lastPlayed", member.lastPlayed},
+            {"lastPlayed", play.lastPlayed},
         };
     }
     nlohmann::json trades = nlohmann::json::array();
@@ -35,7 +35,7 @@ std::string ClubRecord(const Club& club, const ClubView& view) {
         {"clubName", club.name},
         {"totalPlayerWinning", economy::ChipsText(view.totalWinnings)},
         {"clubAmount", economy::ChipsToWire(view.bank)},
-        {"gamePlayed", club.gamesPlayed},
+        {"gamePlayed", view.hands},
         {"joinedPlayer", std::move(joined)},
         {"clubTradeData", std::move(trades)},
         {"tables", view.tables},

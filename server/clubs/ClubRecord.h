@@ -10,12 +10,14 @@ namespace server::clubs {
 // What one club's record carries beside the club itself, read from the ledger and the tables.
 struct ClubView {
     Chips bank = 0;
-    // Of every member, whether the asker sees him or not.
+    // Of all the club's hands, whoever played them.
+    std::int64_t hands = 0;
     Chips totalWinnings = 0;
-    // The members the asker may see, each with his chips in the club.
+    // The members the asker may see, each with his chips in the club and his play.
     struct Member {
         ClubMember member;
         Chips chips = 0;
+        MemberPlay play;
     };
     std::vector<Member> members;
     // The trades the asker may see.

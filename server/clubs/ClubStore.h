@@ -22,7 +22,9 @@ public:
     // The account a proved user name belongs to.
     virtual realtime::Expected<std::optional<std::int64_t>, std::string>
     AccountOf(const std::string& username) = 0;
-    // The clubs the account manages or is an active member of, by id.
+    // The running club of that id (not disbanded), if any.
+    virtual realtime::Expected<std::optional<Club>, std::string> ClubById(std::int64_t club) = 0;
+    // The running clubs the account manages or is an active member of, by id.
     virtual realtime::Expected<std::vector<Club>, std::string> ClubsOf(std::int64_t account) = 0;
     // The club's active members (its manager among them), by name.
     virtual realtime::Expected<std::vector<ClubMember>, std::string>
@@ -30,6 +32,14 @@ public:
     // The club's latest trades between its bank and its members, oldest first, as the ledger
     // recorded them.
     virtual realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) = 0;
+    // What the club's tables' settled hands added up between two days ("YYYY-MM-DD", both
+    // included, UTC). A club's tables are those whose stakes were bought from its members' club
+    // chips or whose hands paid its fee.
+    virtual realtime::Expected<ClubPlay, std::string>
+    PlayOf(std::int64_t club, const std::string& firstDay, const std::string& lastDay) = 0;
+    // The days PlayOf spans for all of a club's play.
+    static constexpr const char* kFirstDay = "0000-01-01";
+    static constexpr const char* kLastDay = "9999-12-31";
     virtual realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                            std::int64_t account) = 0;
 
@@ -41,6 +51,31 @@ public:
     // The account joins as an active member (again, if he had left).
     virtual std::optional<std::string> AddMember(std::int64_t club, std::int64_t account,
                                                  const std::string& time) = 0;
+    // The active member leaves (his chips are the ledger's business, moved before).
+    virtual std::optional<std::string> Leave(std::int64_t club, std::int64_t account) = 0;
+    // The club stops: every membership ends, its pending requests go. Its chips were moved out
+    // before.
+    virtual std::optional<std::string> Disband(std::int64_t club, const std::string& time) = 0;
+
+    // Join requests waiting for a manager.
+    virtual std::optional<std::string> AddJoinRequest(std::int64_t club, std::int64_t account,
+                                                      const std::string& time) = 0;
+    // The clubs the account waits to join.
+    virtual realtime::Expected<std::vector<std::int64_t>, std::string>
+    JoinRequestsBy(std::int64_t account) = 0;
+    // The club's pending requests, oldest first.
+    virtual realtime::Expected<std::vector<JoinRequest>, std::string>
+    JoinRequestsOf(std::int64_t club) = 0;
+    // Settles the account's request: with `accept` he becomes an active member in the same
+    // transaction. False when he had no request pending.
+    virtual realtime::Expected<bool, std::string> SettleJoinRequest(std::int64_t club,
+                                                                    std::int64_t account,
+                                                                    bool accept,
+                                                                    const std::string& time) = 0;
+
+    // A request for chips for the club, kept for the service's administrator.
+    virtual std::optional<std::string> AddChipRequest(std::int64_t club, std::int64_t account,
+                                                      Chips amount, const std::string& time) = 0;
 };
 
 } // namespace server::clubs

@@ -1,6 +1,8 @@
 #include "server/clubs/ClubsExtension.h"
 
 #include "server/clubs/ClubRecord.h"
+#include "server/clubs/ClubReply.h"
+#include "server/clubs/ClubTime.h"
 #include "server/clubs/SqliteClubStore.h"
 #include "server/core/RequestParams.h"
 #include "server/core/Server.h"
@@ -8,9 +10,6 @@
 #include "server/core/World.h"
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <ctime>
 
 namespace server::clubs {
 namespace {
@@ -18,45 +17,32 @@ namespace {
 constexpr const char* kClubDetails = "ClubDetails";
 constexpr const char* kRunningTables = "GetRunningTables";
 
-std::string Now() {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
-}
-
-// A club id as the client sends it: decimal digits only.
-std::optional<std::int64_t> ParseClubId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc{} || end != text.data() + text.size() || id <= 0) {
-        return std::nullopt;
-    }
-    return id;
-}
-
-void Refuse(World& world, const ExtensionRequest& request, const std::string& message) {
-    realtime::DataObject answer;
-    answer.PutBool("status", false);
-    answer.PutUtfString("message", message);
-    world.SendExtensionResponse(request.command, answer, request.user, request.room.get());
-}
-
 } // namespace
 
 ClubsExtension::ClubsExtension(std::unique_ptr<ClubStore> store,
                                std::unique_ptr<economy::Ledger> ledger,
                                std::shared_ptr<tables::TableDirectory> tables)
-    : store_(std::move(store)), ledger_(std::move(ledger)), tables_(std::move(tables)) {
+    : store_(std::move(store)), ledger_(std::move(ledger)), tables_(std::move(tables)),
+      gate_(*store_), membership_({*store_, *ledger_, *tables_, gate_}),
+      joinRequests_({*store_, *ledger_, *tables_, gate_}),
+      counter_({*store_, *ledger_, *tables_, gate_}),
+      statistics_({*store_, *ledger_, *tables_, gate_}) {
     Handle(kClubDetails, [this](World& world, const ExtensionRequest& request) {
         HandleClubDetails(world, request);
     });
     Handle(kRunningTables, [this](World& world, const ExtensionRequest& request) {
         HandleRunningTables(world, request);
     });
+    Add(membership_.Commands());
+    Add(joinRequests_.Commands());
+    Add(counter_.Commands());
+    Add(statistics_.Commands());
+}
+
+void ClubsExtension::Add(ClubCommands commands) {
+    for (auto& [command, handler] : commands) {
+        Handle(command, std::move(handler));
+    }
 }
 
 std::optional<std::string>
@@ -77,48 +63,28 @@ ClubsExtension::AttachTo(Server& server, std::shared_ptr<storage::Database> db,
     return error;
 }
 
-std::optional<std::int64_t> ClubsExtension::ProvedAccount(World& world,
-                                                          const ExtensionRequest& request) {
-    if (!request.user->authenticated()) {
-        Refuse(world, request, kNotSignedIn);
-        return std::nullopt;
-    }
-    auto account = store_->AccountOf(request.user->name());
-    if (!account) {
-        Unavailable(world, request, account.error());
-        return std::nullopt;
-    }
-    if (!*account) {
-        // A proved name whose account has gone: as good as no sign-in.
-        Refuse(world, request, kNotSignedIn);
-        return std::nullopt;
-    }
-    return **account;
-}
-
 void ClubsExtension::HandleClubDetails(World& world, const ExtensionRequest& request) {
-    const auto account = ProvedAccount(world, request);
+    const auto account = gate_.Proved(world, request);
     if (!account) {
         return;
     }
     auto clubs = store_->ClubsOf(*account);
     if (!clubs) {
-        Unavailable(world, request, clubs.error());
+        gate_.Unavailable(world, request, clubs.error());
         return;
     }
     std::vector<std::string> records;
     for (const Club& club : *clubs) {
         auto record = Record(club, *account);
         if (!record) {
-            Unavailable(world, request, record.error());
+            gate_.Unavailable(world, request, record.error());
             return;
         }
         records.push_back(std::move(*record));
     }
     realtime::DataObject answer;
-    answer.PutBool("status", true);
     answer.PutUtfStringArray("clubDetails", std::move(records));
-    world.SendExtensionResponse(request.command, answer, request.user, request.room.get());
+    Answer(world, request, std::move(answer));
 }
 
 realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& club,
@@ -131,12 +97,17 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
     if (!bank) {
         return realtime::MakeUnexpected(bank.error().message);
     }
+    auto play = store_->PlayOf(club.id, ClubStore::kFirstDay, ClubStore::kLastDay);
+    if (!play) {
+        return realtime::MakeUnexpected(play.error());
+    }
     ClubView view;
     view.bank = *bank;
+    view.hands = play->hands;
+    view.totalWinnings = play->winnings;
     // The manager sees every member and trade; a member sees himself and his own alone.
     const bool manager = club.managerId == asker;
     for (const ClubMember& member : *members) {
-        view.totalWinnings += member.winnings;
         if (!manager && member.accountId != asker) {
             continue;
         }
@@ -144,7 +115,7 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
         if (!chips) {
             return realtime::MakeUnexpected(chips.error().message);
         }
-        view.members.push_back({member, *chips});
+        view.members.push_back({member, *chips, play->members[member.accountId]});
     }
     auto trades = store_->TradesOf(club.id);
     if (!trades) {
@@ -162,7 +133,7 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
 }
 
 void ClubsExtension::HandleRunningTables(World& world, const ExtensionRequest& request) {
-    const auto account = ProvedAccount(world, request);
+    const auto account = gate_.Proved(world, request);
     if (!account) {
         return;
     }
@@ -172,36 +143,18 @@ void ClubsExtension::HandleRunningTables(World& world, const ExtensionRequest& r
         Refuse(world, request, *in.refusal());
         return;
     }
-    // An id that names no club gets the same answer as another club's: ids reveal nothing.
-    const auto club = ParseClubId(*clubText);
-    if (!club) {
-        Refuse(world, request, kNotMember);
-        return;
-    }
-    auto member = store_->IsMember(*club, *account);
+    const auto member = gate_.MemberOf(world, request, *account, *clubText);
     if (!member) {
-        Unavailable(world, request, member.error());
         return;
     }
-    if (!*member) {
-        Refuse(world, request, kNotMember);
-        return;
-    }
-    const std::string now = Now();
+    const std::string now = NowUtc();
     std::vector<std::string> records;
-    for (const auto& table : tables_->RunningIn(*club)) {
+    for (const auto& table : tables_->RunningIn(member->club.id)) {
         records.push_back(tables::TableRecord(table, now));
     }
     realtime::DataObject answer;
-    answer.PutBool("status", true);
     answer.PutUtfStringArray(kRunningTables, std::move(records));
-    world.SendExtensionResponse(request.command, answer, request.user, request.room.get());
-}
-
-void ClubsExtension::Unavailable(World& world, const ExtensionRequest& request,
-                                 const std::string& detail) {
-    world.Log("clubs: " + request.command + " failed: " + detail);
-    Refuse(world, request, kUnavailable);
+    Answer(world, request, std::move(answer));
 }
 
 } // namespace server::clubs

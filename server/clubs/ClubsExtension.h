@@ -1,6 +1,11 @@
 #pragma once
 
+#include "server/clubs/ClubGate.h"
 #include "server/clubs/ClubStore.h"
+#include "server/clubs/CounterCommands.h"
+#include "server/clubs/JoinRequestCommands.h"
+#include "server/clubs/MembershipCommands.h"
+#include "server/clubs/StatisticsCommands.h"
 #include "server/core/Extension.h"
 #include "server/economy/Ledger.h"
 #include "server/tables/TableDirectory.h"
@@ -15,14 +20,15 @@ class Server;
 
 namespace clubs {
 
-// The clubs' commands on the zone: "ClubDetails" and "GetRunningTables". Each answers only a
-// user whose name a sign-in proved, and only with what his memberships let him see; every
-// refusal is {"status": false, "message": one of the texts below} (server/clubs/README.md).
+// The clubs' commands on the zone: "ClubDetails" and "GetRunningTables" here, the membership,
+// join-request and counter commands in their groups. Each answers only a user whose name a
+// sign-in proved, and only with what his memberships let him see; every refusal is
+// {"status": false, "message": text} (server/clubs/README.md).
 class ClubsExtension : public Extension {
 public:
-    static constexpr const char* kNotSignedIn = "Sign in to use clubs";
-    static constexpr const char* kNotMember = "You are not a member of this club";
-    static constexpr const char* kUnavailable = "Clubs are unavailable, try again later";
+    static constexpr const char* kNotSignedIn = ClubGate::kNotSignedIn;
+    static constexpr const char* kNotMember = ClubGate::kNotMember;
+    static constexpr const char* kUnavailable = ClubGate::kUnavailable;
 
     // `tables` lists the running tables; the tables' commands open and close them.
     ClubsExtension(std::unique_ptr<ClubStore> store, std::unique_ptr<economy::Ledger> ledger,
@@ -40,15 +46,17 @@ public:
 private:
     void HandleClubDetails(World& world, const ExtensionRequest& request);
     void HandleRunningTables(World& world, const ExtensionRequest& request);
-    // The asker's account when his name is proved; otherwise he has been refused.
-    std::optional<std::int64_t> ProvedAccount(World& world, const ExtensionRequest& request);
     realtime::Expected<std::string, std::string> Record(const Club& club, std::int64_t asker);
-    // Logs `detail` (a storage error) and refuses with kUnavailable.
-    void Unavailable(World& world, const ExtensionRequest& request, const std::string& detail);
+    void Add(ClubCommands commands);
 
     std::unique_ptr<ClubStore> store_;
     std::unique_ptr<economy::Ledger> ledger_;
     std::shared_ptr<tables::TableDirectory> tables_;
+    ClubGate gate_;
+    MembershipCommands membership_;
+    JoinRequestCommands joinRequests_;
+    CounterCommands counter_;
+    StatisticsCommands statistics_;
 };
 
 } // namespace clubs

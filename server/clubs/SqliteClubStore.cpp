@@ -1,5 +1,7 @@
 #include "server/clubs/SqliteClubStore.h"
 
+#include "server/clubs/ClubTime.h"
+#include "server/clubs/SqliteRows.h"
 #include "server/economy/Place.h"
 #include "server/storage/Transaction.h"
 
@@ -8,6 +10,31 @@
 namespace server::clubs {
 
 using realtime::MakeUnexpected;
+
+namespace {
+
+// Whether `statement` gives a row.
+realtime::Expected<bool, std::string> AnyRow(storage::Statement& statement) {
+    switch (statement.Next()) {
+    case storage::Statement::Step::Row:
+        return true;
+    case storage::Statement::Step::Done:
+        return false;
+    case storage::Statement::Step::Error:
+        break;
+    }
+    return MakeUnexpected(statement.errorText());
+}
+
+constexpr const char* kClubColumns =
+    "SELECT c.id, c.name, c.description, c.manager_id, a.username, c.created "
+    "FROM clubs c JOIN accounts a ON a.id = c.manager_id ";
+
+Club ReadClub(const storage::Statement& row) {
+    return {row.Int(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4), row.Text(5)};
+}
+
+} // namespace
 
 realtime::Expected<std::optional<std::int64_t>, std::string>
 SqliteClubStore::AccountOf(const std::string& username) {
@@ -27,65 +54,58 @@ SqliteClubStore::AccountOf(const std::string& username) {
     return MakeUnexpected(statement->errorText());
 }
 
+realtime::Expected<std::optional<Club>, std::string> SqliteClubStore::ClubById(std::int64_t club) {
+    auto statement =
+        db_->Prepare(std::string(kClubColumns) + "WHERE c.id = ?1 AND c.disbanded IS NULL");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, club);
+    auto clubs = AllRows(*statement, ReadClub);
+    if (!clubs) {
+        return MakeUnexpected(clubs.error());
+    }
+    if (clubs->empty()) {
+        return std::optional<Club>();
+    }
+    return std::optional<Club>(std::move(clubs->front()));
+}
+
 realtime::Expected<std::vector<Club>, std::string> SqliteClubStore::ClubsOf(std::int64_t account) {
     auto statement = db_->Prepare(
-        "SELECT c.id, c.name, c.description, c.manager_id, a.username, c.created, c.games_played "
-        "FROM clubs c JOIN accounts a ON a.id = c.manager_id "
-        "WHERE c.manager_id = ?1 OR c.id IN (SELECT club_id FROM club_members "
-        "WHERE account_id = ?1 AND status = 'active') ORDER BY c.id");
+        std::string(kClubColumns) +
+        "WHERE c.disbanded IS NULL AND (c.manager_id = ?1 OR c.id IN (SELECT club_id FROM "
+        "club_members WHERE account_id = ?1 AND status = 'active')) ORDER BY c.id");
     if (!statement) {
         return MakeUnexpected(statement.error());
     }
     statement->Bind(1, account);
-    std::vector<Club> clubs;
-    while (true) {
-        switch (statement->Next()) {
-        case storage::Statement::Step::Row:
-            clubs.push_back({statement->Int(0), statement->Text(1), statement->Text(2),
-                             statement->Int(3), statement->Text(4), statement->Text(5),
-                             statement->Int(6)});
-            continue;
-        case storage::Statement::Step::Done:
-            return clubs;
-        case storage::Statement::Step::Error:
-            return MakeUnexpected(statement->errorText());
-        }
-    }
+    return AllRows(*statement, ReadClub);
 }
 
 realtime::Expected<std::vector<ClubMember>, std::string>
 SqliteClubStore::MembersOf(std::int64_t club) {
     auto statement = db_->Prepare(
-        "SELECT m.account_id, a.username, m.role, a.last_login_time, m.hands, m.winnings, m.fee, "
-        "m.last_played FROM club_members m JOIN accounts a ON a.id = m.account_id "
+        "SELECT m.account_id, a.username, m.role, coalesce(strftime(?2, a.last_login_time), '') "
+        "FROM club_members m JOIN accounts a ON a.id = m.account_id "
         "WHERE m.club_id = ?1 AND m.status = 'active' ORDER BY a.username");
     if (!statement) {
         return MakeUnexpected(statement.error());
     }
-    statement->Bind(1, club);
-    std::vector<ClubMember> members;
-    while (true) {
-        switch (statement->Next()) {
-        case storage::Statement::Step::Row:
-            members.push_back(
-                {statement->Int(0), statement->Text(1),
-                 statement->Text(2) == "manager" ? ClubRole::Manager : ClubRole::Member,
-                 statement->Text(3), statement->Int(4), statement->Int(5), statement->Int(6),
-                 statement->Text(7)});
-            continue;
-        case storage::Statement::Step::Done:
-            return members;
-        case storage::Statement::Step::Error:
-            return MakeUnexpected(statement->errorText());
-        }
-    }
+    statement->Bind(1, club).Bind(2, kIsoUtc);
+    return AllRows(*statement, [](const storage::Statement& row) {
+        return ClubMember{row.Int(0), row.Text(1),
+                          row.Text(2) == "manager" ? ClubRole::Manager : ClubRole::Member,
+                          row.Text(3)};
+    });
 }
 
 realtime::Expected<std::vector<ClubTrade>, std::string>
 SqliteClubStore::TradesOf(std::int64_t club) {
     // The ledger's rows are the trades: chips between the club's bank and a member's club chips.
     auto statement = db_->Prepare(
-        "SELECT l.from_kind = ?2, a.id, a.username, l.amount, l.time FROM chip_ledger l "
+        "SELECT l.from_kind = ?2, a.id, a.username, l.amount, strftime(?5, l.time) "
+        "FROM chip_ledger l "
         "JOIN accounts a ON a.id = CASE WHEN l.from_kind = ?2 THEN l.to_member "
         "ELSE l.from_member END "
         "WHERE (l.from_kind = ?2 AND l.from_owner = ?1 AND l.to_kind = ?3 AND l.to_owner = ?1) "
@@ -97,7 +117,8 @@ SqliteClubStore::TradesOf(std::int64_t club) {
     statement->Bind(1, club)
         .Bind(2, economy::PlaceKindName(economy::PlaceKind::ClubBank))
         .Bind(3, economy::PlaceKindName(economy::PlaceKind::ClubMember))
-        .Bind(4, kTradesListed);
+        .Bind(4, kTradesListed)
+        .Bind(5, kIsoUtc);
     std::vector<ClubTrade> trades;
     while (true) {
         switch (statement->Next()) {
@@ -122,15 +143,7 @@ realtime::Expected<bool, std::string> SqliteClubStore::IsMember(std::int64_t clu
         return MakeUnexpected(statement.error());
     }
     statement->Bind(1, club).Bind(2, account);
-    switch (statement->Next()) {
-    case storage::Statement::Step::Row:
-        return true;
-    case storage::Statement::Step::Done:
-        return false;
-    case storage::Statement::Step::Error:
-        break;
-    }
-    return MakeUnexpected(statement->errorText());
+    return AnyRow(*statement);
 }
 
 realtime::Expected<std::int64_t, std::string>
@@ -175,6 +188,130 @@ std::optional<std::string> SqliteClubStore::InsertMember(std::int64_t club, std:
         return statement.error();
     }
     statement->Bind(1, club).Bind(2, account).Bind(3, role).Bind(4, time);
+    return statement->Run();
+}
+
+std::optional<std::string> SqliteClubStore::Leave(std::int64_t club, std::int64_t account) {
+    auto statement = db_->Prepare("UPDATE club_members SET status = 'left' "
+                                  "WHERE club_id = ?1 AND account_id = ?2");
+    if (!statement) {
+        return statement.error();
+    }
+    statement->Bind(1, club).Bind(2, account);
+    return statement->Run();
+}
+
+std::optional<std::string> SqliteClubStore::Disband(std::int64_t club, const std::string& time) {
+    auto transaction = storage::Transaction::Begin(*db_);
+    if (!transaction) {
+        return transaction.error();
+    }
+    struct Step {
+        const char* sql;
+        bool timed;
+    };
+    for (const Step& step :
+         {Step{"UPDATE clubs SET disbanded = ?2 WHERE id = ?1", true},
+          Step{"UPDATE club_members SET status = 'left' WHERE club_id = ?1", false},
+          Step{"DELETE FROM club_join_requests WHERE club_id = ?1", false}}) {
+        auto statement = db_->Prepare(step.sql);
+        if (!statement) {
+            return statement.error();
+        }
+        statement->Bind(1, club);
+        if (step.timed) {
+            statement->Bind(2, time);
+        }
+        if (auto error = statement->Run()) {
+            return error;
+        }
+    }
+    return transaction->Commit();
+}
+
+std::optional<std::string> SqliteClubStore::AddJoinRequest(std::int64_t club, std::int64_t account,
+                                                           const std::string& time) {
+    auto statement = db_->Prepare(
+        "INSERT INTO club_join_requests (club_id, account_id, time) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (club_id, account_id) DO NOTHING");
+    if (!statement) {
+        return statement.error();
+    }
+    statement->Bind(1, club).Bind(2, account).Bind(3, time);
+    return statement->Run();
+}
+
+realtime::Expected<std::vector<std::int64_t>, std::string>
+SqliteClubStore::JoinRequestsBy(std::int64_t account) {
+    auto statement = db_->Prepare(
+        "SELECT club_id FROM club_join_requests WHERE account_id = ?1 ORDER BY club_id");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, account);
+    return AllRows(*statement, [](const storage::Statement& row) { return row.Int(0); });
+}
+
+realtime::Expected<std::vector<JoinRequest>, std::string>
+SqliteClubStore::JoinRequestsOf(std::int64_t club) {
+    auto statement =
+        db_->Prepare("SELECT r.account_id, a.username, a.referral_code, strftime(?2, r.time) "
+                     "FROM club_join_requests r JOIN accounts a ON a.id = r.account_id "
+                     "WHERE r.club_id = ?1 ORDER BY r.rowid");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, club).Bind(2, kIsoUtc);
+    return AllRows(*statement, [](const storage::Statement& row) {
+        return JoinRequest{row.Int(0), row.Text(1), row.Text(2), row.Text(3)};
+    });
+}
+
+realtime::Expected<bool, std::string> SqliteClubStore::SettleJoinRequest(std::int64_t club,
+                                                                         std::int64_t account,
+                                                                         bool accept,
+                                                                         const std::string& time) {
+    auto transaction = storage::Transaction::Begin(*db_);
+    if (!transaction) {
+        return MakeUnexpected(transaction.error());
+    }
+    auto statement =
+        db_->Prepare("DELETE FROM club_join_requests WHERE club_id = ?1 AND account_id = ?2 "
+                     "RETURNING 1");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, club).Bind(2, account);
+    auto pending = AnyRow(*statement);
+    if (!pending) {
+        return MakeUnexpected(pending.error());
+    }
+    if (!*pending) {
+        return false;
+    }
+    // Runs the RETURNING statement to its end, so that the delete is complete.
+    if (auto error = statement->Run()) {
+        return MakeUnexpected(*error);
+    }
+    if (accept) {
+        if (auto error = InsertMember(club, account, "member", time)) {
+            return MakeUnexpected(*error);
+        }
+    }
+    if (auto error = transaction->Commit()) {
+        return MakeUnexpected(*error);
+    }
+    return true;
+}
+
+std::optional<std::string> SqliteClubStore::AddChipRequest(std::int64_t club, std::int64_t account,
+                                                           Chips amount, const std::string& time) {
+    auto statement = db_->Prepare("INSERT INTO club_chip_requests (club_id, account_id, amount, "
+                                  "time) VALUES (?1, ?2, ?3, ?4)");
+    if (!statement) {
+        return statement.error();
+    }
+    statement->Bind(1, club).Bind(2, account).Bind(3, amount).Bind(4, time);
     return statement->Run();
 }
 

@@ -14,9 +14,12 @@ public:
 
     realtime::Expected<std::optional<std::int64_t>, std::string>
     AccountOf(const std::string& username) override;
+    realtime::Expected<std::optional<Club>, std::string> ClubById(std::int64_t club) override;
     realtime::Expected<std::vector<Club>, std::string> ClubsOf(std::int64_t account) override;
     realtime::Expected<std::vector<ClubMember>, std::string> MembersOf(std::int64_t club) override;
     realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) override;
+    realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club, const std::string& firstDay,
+                                                     const std::string& lastDay) override;
     realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                    std::int64_t account) override;
     realtime::Expected<std::int64_t, std::string> Create(const std::string& name,
@@ -25,6 +28,19 @@ public:
                                                          const std::string& time) override;
     std::optional<std::string> AddMember(std::int64_t club, std::int64_t account,
                                          const std::string& time) override;
+    std::optional<std::string> Leave(std::int64_t club, std::int64_t account) override;
+    std::optional<std::string> Disband(std::int64_t club, const std::string& time) override;
+    std::optional<std::string> AddJoinRequest(std::int64_t club, std::int64_t account,
+                                              const std::string& time) override;
+    realtime::Expected<std::vector<std::int64_t>, std::string>
+    JoinRequestsBy(std::int64_t account) override;
+    realtime::Expected<std::vector<JoinRequest>, std::string>
+    JoinRequestsOf(std::int64_t club) override;
+    realtime::Expected<bool, std::string> SettleJoinRequest(std::int64_t club, std::int64_t account,
+                                                            bool accept,
+                                                            const std::string& time) override;
+    std::optional<std::string> AddChipRequest(std::int64_t club, std::int64_t account, Chips amount,
+                                              const std::string& time) override;
 
 private:
     std::optional<std::string> InsertMember(std::int64_t club, std::int64_t account,

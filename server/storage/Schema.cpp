@@ -148,6 +148,38 @@ CREATE TABLE club_tables (
 CREATE UNIQUE INDEX club_tables_running_name ON club_tables (name) WHERE closed IS NULL;
 CREATE INDEX club_tables_club ON club_tables (club_id, closed);
 )sql"},
+    // Club commands: a disbanded club keeps its row (its ledger rows name it) with the time it
+    // stopped; join requests wait for the manager, listed in the order they came (their rowid);
+    // chip requests wait for the administrator.
+    // The ledger is read by place (a club's trades, a member's chips) and by table (what hands
+    // added up), so both get an index instead of a scan of every movement. What hands add up
+    // is read from the ledger's rows, so the memberships' and clubs' own counts of it go.
+    Migration{"club commands", R"sql(
+ALTER TABLE clubs ADD COLUMN disbanded TEXT;
+CREATE TABLE club_join_requests (
+    club_id    INTEGER NOT NULL REFERENCES clubs (id),
+    account_id INTEGER NOT NULL REFERENCES accounts (id),
+    time       TEXT NOT NULL,
+    PRIMARY KEY (club_id, account_id)
+);
+CREATE INDEX club_join_requests_account ON club_join_requests (account_id);
+CREATE TABLE club_chip_requests (
+    id         INTEGER PRIMARY KEY,
+    club_id    INTEGER NOT NULL REFERENCES clubs (id),
+    account_id INTEGER NOT NULL REFERENCES accounts (id),
+    amount     INTEGER NOT NULL CHECK (amount > 0),
+    time       TEXT NOT NULL
+);
+CREATE INDEX club_chip_requests_club ON club_chip_requests (club_id, time);
+CREATE INDEX chip_ledger_from ON chip_ledger (from_kind, from_owner, from_member);
+CREATE INDEX chip_ledger_to ON chip_ledger (to_kind, to_owner, to_member);
+CREATE INDEX chip_ledger_table ON chip_ledger (table_id, time) WHERE table_id IS NOT NULL;
+ALTER TABLE club_members DROP COLUMN hands;
+ALTER TABLE club_members DROP COLUMN winnings;
+ALTER TABLE club_members DROP COLUMN fee;
+ALTER TABLE club_members DROP COLUMN last_played;
+ALTER TABLE clubs DROP COLUMN games_played;
+)sql"},
 };
 
 } // namespace

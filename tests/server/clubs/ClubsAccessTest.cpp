@@ -197,11 +197,26 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     ASSERT_EQ(ledger->Transfer(Place::ClubMember(club, AccountOf("Asha")), Place::ClubBank(club),
                                200, "club chips"),
               std::nullopt);
-    ASSERT_EQ(database->Execute("UPDATE club_members SET hands = 7, winnings = 1200, fee = 150, "
-                                "last_played = '2026-12-23 20:00:00' WHERE account_id = " +
-                                std::to_string(AccountOf("Ravi"))),
+    // Seven hands at the club's table 7 where Ravi wins 12.00 from Asha and pays 1.50 of fees,
+    // and two where Asha alone pays a fee: the hands settle in the ledger, naming the table.
+    const Place raviStake = Place::TableStake(7, AccountOf("Ravi"));
+    const Place ashaStake = Place::TableStake(7, AccountOf("Asha"));
+    ASSERT_EQ(ledger->Mint(raviStake, 10000, "test stake"), std::nullopt);
+    ASSERT_EQ(ledger->Mint(ashaStake, 10000, "test stake"), std::nullopt);
+    for (std::int64_t hand = 1; hand <= 9; ++hand) {
+        const server::economy::HandRef ref{7, hand};
+        std::vector<server::economy::Movement> settled;
+        if (hand <= 7) {
+            settled.push_back({ashaStake, raviStake, hand < 7 ? 170 : 180, "pot", ref});
+            settled.push_back({raviStake, Place::ClubFee(club), hand < 7 ? 20 : 30, "fee", ref});
+        } else {
+            settled.push_back({ashaStake, Place::ClubFee(club), 10, "fee", ref});
+        }
+        ASSERT_EQ(ledger->Apply(settled), std::nullopt);
+    }
+    ASSERT_EQ(database->Execute("UPDATE chip_ledger SET time = '2026-12-23 20:00:00' "
+                                "WHERE hand_id <= 7"),
               std::nullopt);
-    ASSERT_EQ(database->Execute("UPDATE clubs SET games_played = 9"), std::nullopt);
     OpenTable(club, "Meera's table");
 
     const auto seen = Records(Ask(*member, "ClubDetails", {}), "clubDetails");
@@ -229,7 +244,7 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     EXPECT_EQ(ravi["winnings"], 12.0);
     EXPECT_EQ(ravi["fee"], 1.5);
     EXPECT_EQ(ravi["hands"], 7);
-    EXPECT_EQ(ravi["lastPlayed"], "2026-12-23 20:00:00");
+    EXPECT_EQ(ravi["lastPlayed"], "2026-12-23T20:00:00Z");
     EXPECT_FALSE(ravi["lastLogin"].get<std::string>().empty());
 
     const auto managed = Records(Ask(*manager, "ClubDetails", {}), "clubDetails");

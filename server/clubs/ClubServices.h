@@ -1,0 +1,25 @@
+#pragma once
+
+#include "server/clubs/ClubGate.h"
+#include "server/clubs/ClubStore.h"
+#include "server/core/ExtensionRegistry.h"
+#include "server/economy/Ledger.h"
+#include "server/tables/TableDirectory.h"
+
+#include <map>
+#include <string>
+
+namespace server::clubs {
+
+// What the club commands share; owned by the ClubsExtension, which outlives them.
+struct ClubServices {
+    ClubStore& store;
+    economy::Ledger& ledger;
+    tables::TableDirectory& tables;
+    ClubGate& gate;
+};
+
+// Command name → handler, as a group of club commands offers them to the extension.
+using ClubCommands = std::map<std::string, ExtensionHandler>;
+
+} // namespace server::clubs

@@ -1,0 +1,39 @@
+#include "server/clubs/ClubTime.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace server::clubs {
+
+std::string NowUtc() {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+std::optional<std::string> DayFromWire(const std::string& text) {
+    // Exactly four, two and two digits: no signs, spaces or shorter fields slip through.
+    if (text.size() != 10 || text[4] != '/' || text[7] != '/') {
+        return std::nullopt;
+    }
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+    }
+    const int year = std::stoi(text.substr(0, 4));
+    const unsigned month = static_cast<unsigned>(std::stoi(text.substr(5, 2)));
+    const unsigned day = static_cast<unsigned>(std::stoi(text.substr(8, 2)));
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return text.substr(0, 4) + "-" + text.substr(5, 2) + "-" + text.substr(8, 2);
+}
+
+} // namespace server::clubs
