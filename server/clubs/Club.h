@@ -47,6 +47,10 @@ struct GamePlay {
     Chips fee = 0;
     // When its first hand settled.
     std::string firstHand;
+    // From the table's settings; 0, "" and "" when the ledger's table has no row of the club.
+    Chips boot = 0;
+    std::string type;
+    std::string opened;
 };
 
 // The club's settled hands over a range of days.

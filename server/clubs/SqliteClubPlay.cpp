@@ -39,12 +39,16 @@ SELECT member, count(DISTINCT table_id || '/' || hand_id), sum(won), sum(fee),
 GROUP BY member ORDER BY member
 )sql";
 
-// Per table: hands, chips won, fees and the first hand's time.
+// Per table: hands, chips won, fees, the first hand's time, and the boot, type and opening of
+// its settings where the table's row is the club's.
 constexpr const char* kTables = R"sql(
-SELECT table_id, count(DISTINCT hand_id),
-       sum(CASE WHEN to_kind = 'stake' THEN amount ELSE 0 END),
-       sum(CASE WHEN to_kind = 'fee' THEN amount ELSE 0 END), strftime(?4, min(time))
-FROM hands GROUP BY table_id ORDER BY min(time), table_id
+SELECT h.table_id, count(DISTINCT h.hand_id),
+       sum(CASE WHEN h.to_kind = 'stake' THEN h.amount ELSE 0 END),
+       sum(CASE WHEN h.to_kind = 'fee' THEN h.amount ELSE 0 END), strftime(?4, min(h.time)),
+       coalesce(json_extract(c.record, '$.boot'), 0),
+       coalesce(json_extract(c.record, '$.tableType'), ''), coalesce(strftime(?4, c.opened), '')
+FROM hands h LEFT JOIN club_tables c ON c.id = h.table_id AND c.club_id = ?1
+GROUP BY h.table_id ORDER BY min(h.time), h.table_id
 )sql";
 
 } // namespace
@@ -77,7 +81,8 @@ realtime::Expected<ClubPlay, std::string> SqliteClubStore::PlayOf(std::int64_t c
     ClubPlay play;
     auto games = AllRows(*tables, [&play](const storage::Statement& row) {
         play.winnings += row.Int(2);
-        return GamePlay{row.Int(0), row.Int(1), row.Int(3), row.Text(4)};
+        return GamePlay{row.Int(0), row.Int(1),  row.Int(3), row.Text(4),
+                        row.Int(5), row.Text(6), row.Text(7)};
     });
     if (!games) {
         return MakeUnexpected(games.error());

@@ -48,10 +48,12 @@ void StatisticsCommands::Between(World& world, const ExtensionRequest& request) 
     }
     nlohmann::json games = nlohmann::json::array();
     for (const GamePlay& game : play->games) {
-        // The game record's fee is an int: whole chips.
+        // The game record's amounts are ints: whole chips.
         games.push_back({{"fee", game.fee / kHundredthsPerChip},
+                         {"bootAmount", game.boot / kHundredthsPerChip},
+                         {"type", game.type},
                          {"hands", game.hands},
-                         {"createdTime", game.firstHand}});
+                         {"createdTime", game.opened.empty() ? game.firstHand : game.opened}});
     }
     const nlohmann::json data = {
         {"gamePlayed", play->hands},

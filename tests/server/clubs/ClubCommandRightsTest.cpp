@@ -22,6 +22,9 @@ TEST_F(ClubCommandRights, EveryClubCommandChecksSignInMembershipAndManagerInThat
     DataObject create;
     create.PutUtfString("clubName", "Holi Club");
     create.PutUtfString("description", "");
+    DataObject range = ClubKey("clubId", club);
+    range.PutUtfString("from", "2026/12/01");
+    range.PutUtfString("to", "2026/12/24");
     DataObject askChips = ClubKey("clubId", club);
     askChips.PutDouble("amount", 50);
     const std::vector<std::pair<std::string, DataObject>> commands = {
@@ -36,6 +39,7 @@ TEST_F(ClubCommandRights, EveryClubCommandChecksSignInMembershipAndManagerInThat
         {"SendOut", Transfer(club, 1, {"Ravi"})},
         {"ClaimBack", Transfer(club, 1, {"Ravi"})},
         {"TradeRecord", ClubKey("clubId", club)},
+        {"ClubData", range},
     };
     const std::set<std::string> forMembers = {"LeaveClub", "ClubAmountRequest", "TradeRecord"};
     const std::set<std::string> forAnyone = {"CreateClub", "ClubRequest"};
