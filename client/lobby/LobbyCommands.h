@@ -14,6 +14,8 @@ inline constexpr const char* kRoomNameKey = "roomName";
 inline constexpr const char* kJoinTable = "JoinTable";
 inline constexpr const char* kStatusKey = "status";
 inline constexpr const char* kNameKey = "name";
+// The refusal's text of a list answer whose "status" is false.
+inline constexpr const char* kMessageKey = "message";
 // The user variable naming the selected club, and its value when none is.
 inline constexpr const char* kClubIdVariable = "clubId";
 inline constexpr const char* kNoClub = "None";

@@ -2,7 +2,9 @@
 
 #include "client/lobby/LobbyCommands.h"
 #include "client/lobby/LobbyManager.h"
+#include "client/services/Localization.h"
 #include "client/session/SFS.h"
+#include "client/ui/Warning.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
 
@@ -27,7 +29,11 @@ void LobbyItemClick::OnPointerClick(engine::PointerEventData&) {
             LobbyManager::roomName = name;
             engine::SceneManager::LoadScene(LobbyManager::kGameplayScene);
         },
-        [](const std::string& reason) { engine::Debug::Log("Error Occured" + reason); });
+        [](const std::string& reason) {
+            // No answer came (a refusal reaches the lobby's warning through the fan-out).
+            engine::Debug::Log("Error Occured" + reason);
+            Warning::Show(Localization::ServerText(reason));
+        });
 }
 
 } // namespace client

@@ -60,7 +60,9 @@ void LobbyManager::OnEnable() {
     clubClick_ =
         ClubItemList::onClubClick.Subscribe([this](ClubItemList* row) { OnClubSelect(row); });
     SFS::SendExtensionRequest(lobby_commands::kClubDetails, {});
-    LoaderIndicator::showLoader();
+    // Signed out, nothing can answer: no loader that would never go.
+    if (SFS::loggedIn())
+        LoaderIndicator::showLoader();
 }
 
 void LobbyManager::OnDisable() {
@@ -71,7 +73,12 @@ void LobbyManager::OnDisable() {
 
 void LobbyManager::OnExtensionRecieved(const std::string& cmd, const realtime::DataObject& params,
                                        RoomPtr) {
-    if (cmd == lobby_commands::kClubDetails) {
+    if ((cmd == lobby_commands::kClubDetails || cmd == lobby_commands::kGetRunningTables) &&
+        !params.GetOr(lobby_commands::kStatusKey, true)) {
+        // A refused list leaves the one shown as it was.
+        LoaderIndicator::hideLoader();
+        ShowWarning(Localization::ServerText(params.GetOr(lobby_commands::kMessageKey, "")));
+    } else if (cmd == lobby_commands::kClubDetails) {
         RebuildClubs(params.GetOr(lobby_commands::kClubDetailsKey, std::vector<std::string>{}));
     } else if (cmd == lobby_commands::kClubUpdate) {
         SFS::SendExtensionRequest(lobby_commands::kClubDetails, {});
@@ -136,6 +143,12 @@ void LobbyManager::OnJoinTable(const realtime::DataObject& params) {
     if (params.GetOr(lobby_commands::kStatusKey, false)) {
         roomName = name;
         ShowWarning(Localization::GetString("lobby_table_created"));
+        // The new table joins the selected club's list.
+        if (!MyInfo::clubId.empty()) {
+            realtime::DataObject request;
+            request.PutUtfString(lobby_commands::kClubIdKey, MyInfo::clubId);
+            SFS::SendExtensionRequest(lobby_commands::kGetRunningTables, request);
+        }
         return;
     }
     engine::Debug::Log(kErrorOccured + name);
@@ -213,9 +226,11 @@ void LobbyManager::JoinTableClick() {
             if (self)
                 self->ShowWarning(Localization::ServerText(reason));
         },
-        [](const std::string& reason) {
+        [self](const std::string& reason) {
             engine::Debug::Log(kErrorOccured + reason);
             LoaderIndicator::hideLoader();
+            if (self)
+                self->ShowWarning(Localization::ServerText(reason));
         });
 }
 
@@ -223,7 +238,10 @@ void LobbyManager::Logout() {
     LoaderIndicator::showLoader();
     engine::SocialSDK::LogOut();
     SessionLogout::Send();
-    const auto leave = [] { engine::SceneManager::LoadSceneAsync(kLoginScene); };
+    // Login starts from a closed connection, as at the app's start.
+    const auto leave = [] {
+        SFS::Disconnect([] { engine::SceneManager::LoadSceneAsync(kLoginScene); });
+    };
     SFS::Logout(leave, [leave](const std::string&) { leave(); });
 }
 

@@ -1,7 +1,8 @@
 #include "client/scenes/Scenes.h"
 
-#include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/scenes/SplashScene.h"
+#include "client/scenes/gameplay/GameplayPlaceholderScene.h"
+#include "client/scenes/lobby/LobbyScene.h"
 #include "client/scenes/login/LoginScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -10,7 +11,9 @@ namespace client {
 void Scenes::RegisterAll() {
     engine::SceneManager::Register(SplashScene::kName, &SplashScene::Build);
     engine::SceneManager::Register(LoginScene::kName, &LoginScene::Build);
-    engine::SceneManager::Register(LobbyPlaceholderScene::kName, &LobbyPlaceholderScene::Build);
+    engine::SceneManager::Register(lobby::LobbyScene::kName, &lobby::LobbyScene::Build);
+    engine::SceneManager::Register(GameplayPlaceholderScene::kName,
+                                   &GameplayPlaceholderScene::Build);
 }
 
 } // namespace client

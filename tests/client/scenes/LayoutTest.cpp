@@ -121,16 +121,16 @@ TEST_P(LayoutTest, EveryObjectKeepsItsMargins) {
         ADD_FAILURE() << offence;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, LayoutTest,
-                         ::testing::Combine(::testing::Values("Splash", "Login", "Lobby"),
-                                            ::testing::Values(std::pair{800, 600},
-                                                              std::pair{1280, 720},
-                                                              std::pair{1920, 1080})),
-                         [](const auto& info) {
-                             const auto size = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param)) + "At" +
-                                    std::to_string(size.first) + "x" + std::to_string(size.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LayoutTest,
+    ::testing::Combine(::testing::Values("Splash", "Login", "Lobby", "Gameplay"),
+                       ::testing::Values(std::pair{800, 600}, std::pair{1280, 720},
+                                         std::pair{1920, 1080})),
+    [](const auto& info) {
+        const auto size = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param)) + "At" + std::to_string(size.first) + "x" +
+               std::to_string(size.second);
+    });
 
 } // namespace
 } // namespace client

@@ -1,5 +1,5 @@
 #include "HealthFixture.h"
-#include "client/scenes/LobbyPlaceholderScene.h"
+#include "client/scenes/lobby/LobbyScene.h"
 #include "client/services/Localization.h"
 #include "client/session/ConnectionProbe.h"
 #include "client/session/NetworkStrengthIndicator.h"
@@ -26,7 +26,7 @@ TEST_F(LobbyHealthTest, ShowsTheSignalAndComesBackAfterAServerRestart) {
         "BtnClick",
         std::make_shared<const engine::AudioClip>("click", 1000, 1, std::vector<float>(100, 0.1f)));
     LoginAs("meera");
-    LobbyPlaceholderScene::Build();
+    lobby::LobbyScene::Build();
     auto* signal = engine::GameObject::Find("Signal")->GetComponent<NetworkStrengthIndicator>();
     ASSERT_NE(signal, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !signal->lastPingTime.empty(); }));
@@ -58,7 +58,7 @@ TEST_F(LobbyHealthTest, TheRetryPopupSaysWhatHappenedAndWhyARetryFailedAndAlways
         SCOPED_TRACE(language);
         Localization::SetCurrentLanguage(language);
         LoginAs("neha");
-        LobbyPlaceholderScene::Build();
+        lobby::LobbyScene::Build();
         engine::GameObject* canvas = engine::GameObject::Find("Canvas");
         engine::GameObject* popup = canvas->FindChild("RetryPopup");
         engine::GameObject* progress = canvas->FindChild("RetryProgress");
@@ -114,7 +114,7 @@ TEST_F(LobbyHealthTest, ARetryFindsAServerWhoseWebSideIsOnAnotherPort) {
     LoginAs("meera");
     EXPECT_EQ(ConnectionProbe::address(), probe);
     EXPECT_EQ(ConnectionProbe::languagesAddress(), live().HttpUrl(ConnectionProbe::kLanguagesPath));
-    LobbyPlaceholderScene::Build();
+    lobby::LobbyScene::Build();
     auto* signal = engine::GameObject::Find("Signal")->GetComponent<NetworkStrengthIndicator>();
     ASSERT_TRUE(WaitUntil([&] { return !signal->lastPingTime.empty(); }));
     EXPECT_NE(signal->lastPingTime, "Error") << "the signal bars show a level while connected";

@@ -1,7 +1,6 @@
 #include "client/signin/Login.h"
 
 #include "SignInFixture.h"
-#include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
@@ -50,9 +49,11 @@ TEST_F(LoginTest, SignInRunsBothPhasesAndReachesTheLobbyWithMyInfoFilled) {
     EXPECT_TRUE(LoaderShown());
     ASSERT_TRUE(WaitForLobby()) << LoginStatus() << WarningText();
 
-    // The second zone login uses the name the server gave back, not the typed one.
-    EXPECT_EQ(Sequence(),
-              (Strings{"login cardroomZone alice", "ext l", "logout", "login cardroomZone Alice"}));
+    // The second zone login uses the name the server gave back, not the typed one; then the
+    // lobby asks for the player's clubs.
+    ASSERT_TRUE(WaitUntil([&] { return Sequence().size() >= 5; }));
+    EXPECT_EQ(Sequence(), (Strings{"login cardroomZone alice", "ext l", "logout",
+                                   "login cardroomZone Alice", "ext ClubDetails"}));
     const auto sent = Sent("l");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params.GetUtfString("u"), "alice");
@@ -69,9 +70,9 @@ TEST_F(LoginTest, SignInRunsBothPhasesAndReachesTheLobbyWithMyInfoFilled) {
     EXPECT_EQ(SFS::loggedInUsername(), "Alice");
     EXPECT_EQ(SFS::currentZone(), "cardroomZone");
     StepFrames(1);
-    auto* panel = engine::GameObject::Find("Canvas")->FindChild("Panel");
-    EXPECT_EQ(panel->FindChild("Name")->GetComponent<engine::Label>()->text, "Alice");
-    EXPECT_EQ(panel->FindChild("Balance")->GetComponent<engine::Label>()->text, "Chips: 10000");
+    auto* bar = engine::GameObject::Find("Canvas")->FindChild("TopBar");
+    EXPECT_EQ(bar->FindChild("PlayerName")->GetComponent<engine::Label>()->text, "Alice");
+    EXPECT_EQ(bar->FindChild("PlayerBalance")->GetComponent<engine::Label>()->text, "10000");
 }
 
 TEST_F(LoginTest, SubmittingWhileInCardroomZoneSendsTheRequestAtOnce) {
@@ -81,7 +82,9 @@ TEST_F(LoginTest, SubmittingWhileInCardroomZoneSendsTheRequestAtOnce) {
     TypeLogin("bob", "secret1");
     Submit();
     ASSERT_TRUE(WaitForLobby());
-    EXPECT_EQ(Sequence(), (Strings{"ext l", "logout", "login cardroomZone bob"}));
+    ASSERT_TRUE(WaitUntil([&] { return Sequence().size() >= 4; }));
+    EXPECT_EQ(Sequence(),
+              (Strings{"ext l", "logout", "login cardroomZone bob", "ext ClubDetails"}));
 }
 
 TEST_F(LoginTest, SubmittingWhileInAnotherZoneSwitchesToCardroomZoneFirst) {
@@ -91,8 +94,9 @@ TEST_F(LoginTest, SubmittingWhileInAnotherZoneSwitchesToCardroomZoneFirst) {
     TypeLogin("bob", "secret1");
     Submit();
     ASSERT_TRUE(WaitForLobby());
+    ASSERT_TRUE(WaitUntil([&] { return Sequence().size() >= 6; }));
     EXPECT_EQ(Sequence(), (Strings{"logout", "login cardroomZone bob", "ext l", "logout",
-                                   "login cardroomZone bob"}));
+                                   "login cardroomZone bob", "ext ClubDetails"}));
 }
 
 TEST_F(LoginTest, UnreachableServerShowsASentenceAboutTheGameServerAndHidesTheLoader) {

@@ -19,7 +19,7 @@ namespace {
 class SignInEndToEndTest : public SignInFixture {
 protected:
     void SignOut() {
-        Click(engine::GameObject::Find("Canvas")->FindChild("Panel/SignOutButton"));
+        Click(engine::GameObject::Find("Canvas")->FindChild("TopBar/SignOutButton"));
         ASSERT_TRUE(WaitUntil([&] { return ActiveScene() == "Login"; }));
         StepFrames(2);
     }

@@ -1,11 +1,11 @@
 #include "SignInFixture.h"
-#include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/signin/Login.h"
 #include "client/signin/LoginManager.h"
 #include "client/ui/Toast.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -67,7 +67,7 @@ TEST_F(SignUpTest, SignUpReachesTheLobbyThenTheSameAccountSignsIn) {
     EXPECT_EQ(Toast::msgs.front(), "Welcome to Marigolds, gina! Your account is ready.");
     Toast::msgs.clear();
 
-    LobbyPlaceholderScene::SignOut();
+    Click(engine::GameObject::Find("Canvas")->FindChild("TopBar/SignOutButton"));
     ASSERT_TRUE(WaitUntil([&] { return ActiveScene() == "Login"; }));
     StepFrames(1);
     EXPECT_FALSE(SFS::connected());

@@ -1,5 +1,4 @@
 #include "SignInFixture.h"
-#include "client/scenes/LobbyPlaceholderScene.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFSExt.h"
 #include "client/ui/Toast.h"
@@ -22,7 +21,7 @@ protected:
     void Press() { Click(ButtonAt("LoginPanel/FacebookButton")->gameObject()); }
     static std::string LobbyName() {
         return engine::GameObject::Find("Canvas")
-            ->FindChild("Panel/Name")
+            ->FindChild("TopBar/PlayerName")
             ->GetComponent<engine::Label>()
             ->text;
     }
@@ -67,7 +66,7 @@ TEST_F(SocialLoginTest, UnknownAccountFallsThroughToASocialRegistrationAndReache
     EXPECT_EQ(Toast::msgs.front(), "Welcome to Marigolds, dora Tester! Your account is ready.");
 
     // The account now exists: the next social login signs in without registering.
-    LobbyPlaceholderScene::SignOut();
+    Click(engine::GameObject::Find("Canvas")->FindChild("TopBar/SignOutButton"));
     ASSERT_TRUE(WaitForScene("Login"));
     StepFrames(1);
     ClearRecord();

@@ -48,7 +48,7 @@ std::string PathOf(const engine::GameObject* object) {
 }
 
 // Objects whose text is the player's own data, not a text of the app.
-const std::set<std::string> kDataLabels = {"Canvas/Panel/Name"};
+const std::set<std::string> kDataLabels = {"Canvas/TopBar/PlayerName"};
 
 // Builds every scene in every pack and fails on a text on screen that is not a value of the
 // pack in use: labels (of objects shown or kept hidden for later), placeholders, dropdown
@@ -63,6 +63,10 @@ protected:
 
     void Check(const std::string& where, const std::string& text) {
         if (text.empty() || kDataLabels.count(where))
+            return;
+        // Numbers (a balance, a boot, a seat count) read the same in every language.
+        static const std::regex number("[0-9][0-9 .,/]*");
+        if (std::regex_match(text, number))
             return;
         for (const std::regex& value : values_)
             if (std::regex_match(text, value))
