@@ -3,6 +3,7 @@
 
 #include "client/scenes/lobby/LobbyPieces.h"
 #include "client/scenes/lobby/LobbySections.h"
+#include "client/scenes/lobby/TabLook.h"
 #include "client/services/Localization.h"
 #include "client/services/LocalizedText.h"
 #include "client/ui/TabStrip.h"
@@ -114,6 +115,9 @@ void HowToPlaySection::Build(MenuManager& menu) {
     TabStrip* tabs =
         B::Tabs(body, "Games", names, {0, 0},
                 {.buttonSize = {220, 48}, .bodySize = {892, 470}, .buttonColour = L::kBlue});
+    auto* look = tabs->gameObject()->AddComponent<TabLook>();
+    look->selected = L::kBlue;
+    look->idle = L::kMuted;
     for (std::size_t i = 0; i < games.size(); ++i) {
         engine::GameObject* button = tabs->tabs[i].button->gameObject();
         // Hidden until the section opens, so the caption starts in the current language.

@@ -57,13 +57,13 @@ engine::GameObject* LobbyTopBar::Build(engine::GameObject* canvas, LobbyManager&
              .alignment = kLeft},
             {-40, 0}, {240, 48});
     LobbySections::OpenWith(
-        L::Button(bar, "HowToPlayButton", "lobby_how_to_play", {160, 0}, {170, 48}, L::kBlue), menu,
+        L::Button(bar, "HowToPlayButton", "lobby_how_to_play", {150, 0}, {170, 48}, L::kBlue), menu,
         LobbySection::HowToPlay);
     LobbySections::OpenWith(
-        L::Button(bar, "SettingsButton", "lobby_settings", {330, 0}, {150, 48}, Palette::kGrey),
+        L::Button(bar, "SettingsButton", "lobby_settings", {320, 0}, {150, 48}, Palette::kGrey),
         menu, LobbySection::Settings);
     ClickAction::Attach(
-        L::Button(bar, "SignOutButton", "lobby_logout", {480, 0}, {130, 48}, Palette::kRed),
+        L::Button(bar, "SignOutButton", "lobby_logout", {475, 0}, {150, 48}, Palette::kRed),
         [owner = engine::Ref<LobbyManager>(&lobby)] {
             if (owner)
                 owner->Logout();

@@ -8,6 +8,7 @@
 #include "client/scenes/lobby/LobbyPieces.h"
 #include "client/scenes/lobby/LobbySections.h"
 #include "client/scenes/lobby/ScrolledList.h"
+#include "client/services/Localization.h"
 #include "client/services/LocalizedPlaceholder.h"
 #include "client/ui/ToggleAction.h"
 #include "engine/core/GameObject.h"
@@ -179,7 +180,7 @@ void QuickJoin(engine::GameObject* pane) {
         click->isComingSoon = tile.comingSoon;
         B::Image(object, "Chip",
                  tile.comingSoon ? "icon_lock" : "chip_" + std::to_string(tile.boot), {0, 20},
-                 {56, 56});
+                 {56, 56}, tile.comingSoon ? L::kMuted : engine::Color::white());
         L::Text(object, "Type", tile.key,
                 {.fontSize = 18, .colour = Palette::kInk, .fontStyle = engine::FontStyle::Bold},
                 {0, -22}, {96, 22});
@@ -187,7 +188,8 @@ void QuickJoin(engine::GameObject* pane) {
             L::Text(object, "Boot", "lobby_coming_soon", {.fontSize = 15, .colour = L::kMuted},
                     {0, -42}, {96, 20});
         else
-            B::Label(object, "Boot", std::to_string(tile.boot),
+            B::Label(object, "Boot",
+                     Localization::GetString("lobby_tile_boot", {std::to_string(tile.boot)}),
                      {.fontSize = 16, .colour = L::kMuted}, {0, -42}, {96, 20});
         x += 122;
     }

@@ -69,7 +69,8 @@ TEST_P(OverlaysTest, TheLoaderAndTheToastShowAndGo) {
     EXPECT_FALSE(Part("Toast/Message")->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, OverlaysTest, ::testing::Values("Splash", "Login", "Lobby"),
+INSTANTIATE_TEST_SUITE_P(Scenes, OverlaysTest,
+                         ::testing::Values("Splash", "Login", "Lobby", "Gameplay"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
