@@ -2,6 +2,7 @@
 // ImGui draw lists on SDL's software renderer, into an off-screen surface) for a scene of 500
 // widgets, against an empty frame measured in the same run.
 #include "AssetLibrary.h"
+#include "FiveHundredWidgets.h"
 #include "ImGuiRenderer.h"
 #include "OffscreenSurface.h"
 #include "SceneRenderer.h"
@@ -9,12 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Dropdown.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -34,48 +29,6 @@ const app::AssetLibrary& Assets() {
         return lib;
     }();
     return *assets;
-}
-
-// 500 widgets in a 25 x 20 grid: 200 labels (some with rich text), 100 pictures (20 of them
-// radially filled), 50 buttons, 50 toggles, 40 sliders, 30 input fields and 30 dropdowns.
-void BuildWidgets() {
-    engine::GameObject* canvas = SceneBuilder::Canvas("Canvas");
-    SceneBuilder::Background(canvas, SceneBuilder::Hex(0x0B3D2E));
-    for (int i = 0; i < 500; ++i) {
-        const float x = -640 + 25.6f + (i % 25) * 51.2f, y = 360 - 18 - (i / 25) * 36.0f;
-        const engine::Vector2 at{x, y}, size{48, 32};
-        const int kind = i % 50;
-        if (kind < 20) {
-            SceneBuilder::Label(canvas, "Label",
-                                i % 4 ? "P " + std::to_string(i) : "<color=#ffcc00>9</color>k",
-                                {.fontSize = 14}, at, size);
-        } else if (kind < 30) {
-            auto* image =
-                SceneBuilder::Image(canvas, "Image", i % 3 ? "card_14_2" : "chip_100", at, size);
-            if (kind < 22) {
-                image->type = engine::Image::Type::Filled;
-                image->fillAmount(0.7f);
-            }
-        } else if (kind < 35) {
-            SceneBuilder::Panel(canvas, "Button", at, size)->AddComponent<engine::Button>();
-        } else if (kind < 40) {
-            SceneBuilder::Panel(canvas, "Toggle", at, size)
-                ->AddComponent<engine::Toggle>()
-                ->isOn(i % 2);
-        } else if (kind < 44) {
-            SceneBuilder::Panel(canvas, "Slider", at, size)
-                ->AddComponent<engine::Slider>()
-                ->value(0.5f);
-        } else if (kind < 47) {
-            SceneBuilder::Panel(canvas, "Field", at, size)
-                ->AddComponent<engine::InputField>()
-                ->text("abc");
-        } else {
-            SceneBuilder::Panel(canvas, "Dropdown", at, size)
-                ->AddComponent<engine::Dropdown>()
-                ->AddOptions({"A", "B"});
-        }
-    }
 }
 
 double emptyFrameNanoseconds = 0;
@@ -122,7 +75,7 @@ void BM_EmptyFrame(benchmark::State& state) {
         state, [] { SceneBuilder::Canvas("Canvas"); }, true);
 }
 void BM_FrameOf500Widgets(benchmark::State& state) {
-    RunFrames(state, &BuildWidgets, false);
+    RunFrames(state, &bench::BuildFiveHundredWidgets, false);
 }
 
 // The empty frame runs first: the widget frame's ratio is taken against it.
