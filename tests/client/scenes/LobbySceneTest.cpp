@@ -3,7 +3,7 @@
 // filled, opens the club the player picks, filters its tables, shows every refusal, creates a
 // table that then shows in the list, and enters a table through the "Gameplay" stand-in and back.
 #include "LobbyFixture.h"
-#include "client/lobby/ClubAmountUpdated.h"
+#include "client/lobby/ClubAmountUpdates.h"
 #include "client/lobby/ClubItemList.h"
 #include "client/lobby/TableItemList.h"
 #include "client/scenes/SceneBuilder.h"
@@ -186,9 +186,9 @@ TEST_F(LobbySceneTest, TheFirstClubOpensAndPickingAnotherShowsItsHeaderAndAsksFo
     EXPECT_TRUE(At("Menu/Tables/TableList/Rows/NoTables")->activeSelf());
 
     // The chip counter's news of the club's balance reaches the header's label.
-    ClubAmountUpdated::onClubAmountUpdated.Invoke("C2", 1500.5);
+    ClubAmountUpdates::onClubAmountUpdated.Invoke("C2", 1500.5);
     EXPECT_EQ(Text("Menu/Tables/ClubHeader/ClubAmount"), "1500.5");
-    ClubAmountUpdated::onClubAmountUpdated.Invoke("C1", 7);
+    ClubAmountUpdates::onClubAmountUpdated.Invoke("C1", 7);
     EXPECT_EQ(Text("Menu/Tables/ClubHeader/ClubAmount"), "1500.5");
 }
 
