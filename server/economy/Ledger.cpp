@@ -163,6 +163,28 @@ realtime::Expected<Chips, LedgerError> Ledger::Balance(const Place& place) {
     return realtime::MakeUnexpected(Storage(statement->errorText()));
 }
 
+realtime::Expected<std::vector<std::pair<Place, Chips>>, LedgerError>
+Ledger::Holdings(PlaceKind kind, std::int64_t owner) {
+    auto statement = db_->Prepare("SELECT member, balance FROM chip_places WHERE kind = ? AND "
+                                  "owner = ? ORDER BY member");
+    if (!statement) {
+        return realtime::MakeUnexpected(Storage(statement.error()));
+    }
+    statement->Bind(1, PlaceKindName(kind)).Bind(2, owner);
+    std::vector<std::pair<Place, Chips>> holdings;
+    while (true) {
+        switch (statement->Next()) {
+        case Statement::Step::Row:
+            holdings.emplace_back(Place{kind, owner, statement->Int(0)}, statement->Int(1));
+            continue;
+        case Statement::Step::Done:
+            return holdings;
+        case Statement::Step::Error:
+            return realtime::MakeUnexpected(Storage(statement->errorText()));
+        }
+    }
+}
+
 std::optional<LedgerError> Ledger::Write(const Place& place, Chips balance) {
     const bool player = place.kind == PlaceKind::Player;
     // An empty place leaves no row behind: stakes of tables long closed would pile up.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace server::economy {
@@ -77,6 +78,10 @@ public:
     std::optional<LedgerError> Apply(std::span<const Movement> movements);
 
     realtime::Expected<Chips, LedgerError> Balance(const Place& place);
+    // The places of `kind` that `owner` has holding chips (not players' balances), by member:
+    // a table's stakes, a club's members' chips.
+    realtime::Expected<std::vector<std::pair<Place, Chips>>, LedgerError>
+    Holdings(PlaceKind kind, std::int64_t owner);
     // Whether the sum of all places is what was ever minted minus what was ever burned, and
     // whether each place's balance is what its ledger rows add up to.
     realtime::Expected<AuditReport, std::string> Audit();

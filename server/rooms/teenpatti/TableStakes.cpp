@@ -45,6 +45,22 @@ void TableStakes::Settle(int handNumber, const std::vector<HandShare>& shares) {
     }
 }
 
+void TableStakes::ReturnLeftovers(World& world) {
+    auto left = ledger_->Holdings(economy::PlaceKind::TableStake, table_);
+    if (!left) {
+        world.Log("table " + std::to_string(table_) +
+                  ": its old stakes unread: " + left.error().message);
+        return;
+    }
+    for (const auto& [stake, chips] : *left) {
+        if (auto error = ledger_->Transfer(stake, Place::ClubMember(club_, stake.member), chips,
+                                           "cash-out after a restart", {table_, std::nullopt})) {
+            world.Log("table " + std::to_string(table_) + ": the old stake of account " +
+                      std::to_string(stake.member) + " stays: " + error->message);
+        }
+    }
+}
+
 void TableStakes::Flush(World& world) {
     while (!queued_.empty()) {
         const auto error = ledger_->Apply(queued_.front());

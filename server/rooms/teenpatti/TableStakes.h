@@ -43,6 +43,9 @@ public:
     void CashOut(std::int64_t account, Chips whole);
     // The pot went to the winners and the rest to the club's fee place.
     void Settle(int handNumber, const std::vector<HandShare>& shares);
+    // Stakes a table of this id left behind (the server went without closing it) go back to
+    // their players' club chips; logs what it could not give back.
+    void ReturnLeftovers(World& world);
     // Writes what is queued; logs a batch the database refused or failed.
     void Flush(World& world);
     bool settled() const { return queued_.empty(); }

@@ -49,6 +49,9 @@ public:
     void Advance(World& world, const std::shared_ptr<Room>& room, double seconds) override;
     void Close(World& world, const std::shared_ptr<Room>& room) override;
 
+    // Before the first seat: what a previous run of this table left on it goes back.
+    void ReturnLeftStakes(World& world) { stakes_.ReturnLeftovers(world); }
+
     const games::TeenPattiTable& table() const { return table_; }
     const TableSetup& setup() const { return setup_; }
 

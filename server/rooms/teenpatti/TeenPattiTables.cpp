@@ -64,7 +64,7 @@ std::optional<std::string> TeenPattiTables::OpenTable(World& world,
         return problem;
     }
     const std::string name = room ? room->name() : std::string();
-    return Open(world, room, MakeRoom(name, std::move(setup), std::move(seeds)));
+    return Open(world, room, MakeRoom(world, name, std::move(setup), std::move(seeds)));
 }
 
 std::unique_ptr<RoomGame> TeenPattiTables::GameFor(World& world, const Room& room) {
@@ -91,10 +91,11 @@ std::unique_ptr<RoomGame> TeenPattiTables::GameFor(World& world, const Room& roo
     if (std::string problem = setup.settings.Problem(); !problem.empty()) {
         return refuse(problem);
     }
-    return MakeRoom(room.name(), std::move(setup), {});
+    return MakeRoom(world, room.name(), std::move(setup), {});
 }
 
-std::unique_ptr<RoomGame> TeenPattiTables::MakeRoom(const std::string& name, TableSetup setup,
+std::unique_ptr<RoomGame> TeenPattiTables::MakeRoom(World& world, const std::string& name,
+                                                    TableSetup setup,
                                                     games::TeenPattiTable::SeedSource seeds) {
     TeenPattiRoom::SeatsChanged seated;
     if (directory_) {
@@ -102,8 +103,10 @@ std::unique_ptr<RoomGame> TeenPattiTables::MakeRoom(const std::string& name, Tab
             directory->SetPlayers(name, players);
         };
     }
-    return std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_, std::move(seated),
-                                           std::move(seeds));
+    auto room = std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_,
+                                                std::move(seated), std::move(seeds));
+    room->ReturnLeftStakes(world);
+    return room;
 }
 
 } // namespace server::rooms::teenpatti

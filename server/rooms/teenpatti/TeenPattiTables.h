@@ -59,7 +59,8 @@ protected:
     std::unique_ptr<RoomGame> GameFor(World& world, const Room& room) override;
 
 private:
-    std::unique_ptr<RoomGame> MakeRoom(const std::string& name, TableSetup setup,
+    // A table whose stakes a previous run left are given back first.
+    std::unique_ptr<RoomGame> MakeRoom(World& world, const std::string& name, TableSetup setup,
                                        games::TeenPattiTable::SeedSource seeds);
 
     std::shared_ptr<clubs::ClubStore> clubs_;

@@ -76,7 +76,12 @@ TEST_F(ClubTableRoom, AnOpenedClubTableRunsTeenPattiFromItsRecord) {
         tableId = **id;
     });
 
+    // A crashed run left Ravi's chips on this table: its start gives them back.
+    ASSERT_EQ(ledger->Transfer(Place::ClubMember(club, AccountOf("Ravi")),
+                               Place::TableStake(tableId, AccountOf("Ravi")), 30000, "buy-in"),
+              std::nullopt);
     Enter(*ravi, "Diwali 100");
+    EXPECT_EQ(ClubChips(club, "Ravi"), 1000);
     const auto shown = ravi->All("i").front();
     EXPECT_EQ(shown.GetInt("bootAmount"), 10);
     EXPECT_EQ(shown.GetInt("minBuyIn"), 500);
