@@ -1,5 +1,6 @@
 #include "server/tables/RunningTable.h"
 
+#include "realtime/Codec.h"
 #include "server/economy/WireChips.h"
 
 #include <nlohmann/json.hpp>
@@ -16,24 +17,55 @@ std::string Dump(const nlohmann::json& record) {
     return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// `text` as a JSON string, as Dump writes it: broken UTF-8 becomes U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (!realtime::IsValidUtf8(text)) {
+        out += Dump(std::string(text));
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 } // namespace
 
 std::string TableRecord(const RunningTable& table, const std::string& currentTime) {
-    return Dump({
-        {"tableName", table.name},
-        {"tableType", table.type},
-        {"startTime", table.startTime},
-        {"currentTime", currentTime},
-        {"currentPlayers", std::to_string(table.currentPlayers)},
-        {"boot", economy::ChipsText(table.boot)},
-        {"fee", WholeChips(table.fee)},
-        {"totalPlayer", table.seats},
-        {"minPlayer", table.minPlayers},
-        {"autoExtension", table.autoExtension},
-        {"minBuyin", WholeChips(table.minBuyIn)},
-        {"isGps", table.gps},
-        {"isIp", table.ip},
-    });
+    // Written by hand: a club's whole list is one record per table on every answer, and a
+    // JSON document per record costs ten times as much.
+    std::string record;
+    record.reserve(320 + table.name.size());
+    const auto text = [&](const char* key, std::string_view value) {
+        record += key;
+        AppendJsonString(record, value);
+    };
+    text("{\"tableName\":", table.name);
+    text(",\"tableType\":", table.type);
+    text(",\"startTime\":", table.startTime);
+    text(",\"currentTime\":", currentTime);
+    text(",\"currentPlayers\":", std::to_string(table.currentPlayers));
+    text(",\"boot\":", economy::ChipsText(table.boot));
+    record += ",\"fee\":" + std::to_string(WholeChips(table.fee));
+    record += ",\"totalPlayer\":" + std::to_string(table.seats);
+    record += ",\"minPlayer\":" + std::to_string(table.minPlayers);
+    record += ",\"autoExtension\":" + std::to_string(table.autoExtension);
+    record += ",\"minBuyin\":" + std::to_string(WholeChips(table.minBuyIn));
+    record += table.gps ? ",\"isGps\":true" : ",\"isGps\":false";
+    record += table.ip ? ",\"isIp\":true}" : ",\"isIp\":false}";
+    return record;
 }
 
 std::string SettingsRecord(const ClubTable& entry) {
