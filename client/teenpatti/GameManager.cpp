@@ -624,6 +624,12 @@ void GameManager::OnTopUp() {
     Send(tc::kTopUp, params);
 }
 
+void GameManager::OnActionRefused(const std::string& command) {
+    // The panel closed when the bet was sent; the turn's next tick opens it again.
+    if (command == tc::kBetPlaced)
+        betAmount = 0;
+}
+
 void GameManager::OnTopUpComplete() {
     Show(topUpObject, false);
 }

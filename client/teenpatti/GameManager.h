@@ -146,6 +146,8 @@ public:
     void OnVariationSelected(const std::string& type);
     void showBuyInPopUp(const LoadPlayerBalanceData& balance);
     void OnTopUpComplete();
+    // The server refused the local player's `command`; a refused bet leaves his turn open.
+    void OnActionRefused(const std::string& command);
 
     // --- other components' calls
     void OnSeatSelect(std::int32_t seat);

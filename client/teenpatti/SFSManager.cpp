@@ -5,6 +5,7 @@
 #include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/TableCommands.h"
 #include "client/teenpatti/TableTexts.h"
+#include "client/ui/LoaderIndicator.h"
 #include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
@@ -137,14 +138,24 @@ void SFSManager::Handle(const TableMessage& message) {
                            game->showBuyInPopUp(r);
                    },
                    [&](const LoadSelectSeatData& r) {
-                       if (!r.status)
-                           Warning::Show(r.message);
+                       if (r.status)
+                           return;
+                       LoaderIndicator::hideLoader();
+                       Warning::Show(r.message);
                    },
                    [&](const LoadTopUpData& r) {
-                       if (!r.status)
-                           Warning::Show(r.message);
-                       else if (hasGame)
-                           game->OnTopUpComplete();
+                       if (r.status) {
+                           if (hasGame)
+                               game->OnTopUpComplete();
+                           return;
+                       }
+                       LoaderIndicator::hideLoader();
+                       Warning::Show(r.message);
+                   },
+                   [&](const LoadActionRefusedData& r) {
+                       Warning::Show(r.message);
+                       if (hasGame)
+                           game->OnActionRefused(r.command);
                    },
                    [&](const LoadRemoveUserData& r) {
                        if (std::find(r.users.begin(), r.users.end(), MyInfo::username) !=

@@ -164,6 +164,11 @@ const std::map<std::string, Reader, std::less<>>& Readers() {
          [](const DataObject& p) -> TableMessage {
              return LoadTopUpData{p.GetBool(tc::kStatus), p.GetOr(tc::kMessage, "")};
          }},
+        {tc::kActionRefused,
+         [](const DataObject& p) -> TableMessage {
+             return LoadActionRefusedData{p.GetUtfString(tc::kCommand),
+                                          p.GetUtfString(tc::kMessage)};
+         }},
         {tc::kRemoveUser,
          [](const DataObject& p) -> TableMessage {
              return LoadRemoveUserData{p.GetUtfStringArray(tc::kUsers)};

@@ -19,7 +19,7 @@ using TableMessage =
                  LoadPlayerFoldData, LoadPotAmountData, LoadSideShow, LoadSideShowRejectData,
                  LoadSideShowWinnerData, LoadWinnerData, LoadRestartData, LoadUpdatedAmount,
                  LoadVariationStatusData, LoadSelectedVariationData, LoadPlayerBalanceData,
-                 LoadSelectSeatData, LoadTopUpData, LoadRemoveUserData, LoadAutoExtensionNotifyData,
+                 LoadSelectSeatData, LoadTopUpData, LoadActionRefusedData, LoadRemoveUserData, LoadAutoExtensionNotifyData,
                  LoadAutoExtensionData, LoadDisbandRoomData>;
 
 // What decoding one response gave: its record, or (for a table command whose values do not read)

@@ -153,6 +153,12 @@ struct LoadTopUpData {
     std::string message;
 };
 
+// "ActionRefused": the server refused the sender's table request, with its reason.
+struct LoadActionRefusedData {
+    std::string command;
+    std::string message;
+};
+
 // "RemoveUser": players removed for lack of chips.
 struct LoadRemoveUserData {
     std::vector<std::string> users;

@@ -11,8 +11,7 @@ inline constexpr const char* kBeingRemoved = "Room is being removed! Leave the R
 inline constexpr const char* kDisbanded = "Room is disband by owner, Leave!";
 inline constexpr const char* kGameOver = "Game is already over. Join Another table";
 inline constexpr const char* kLocationNeeded =
-    "This table admits only players whose location is known. Allow the location service and "
-    "try again.";
+    "This table needs your location: allow location access and try again";
 inline constexpr const char* kSideShowFrom = "SIDE SHOW from ";
 inline constexpr const char* kSideShowTo = " to ";
 inline constexpr const char* kSideShowRejected = " is REJECTED";

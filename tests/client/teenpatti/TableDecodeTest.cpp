@@ -269,6 +269,20 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TableMessage& m) {
                        EXPECT_EQ(std::get<LoadSelectSeatData>(m).message, "Seat taken");
                    }},
+        DecodeCase{"ActionRefused", "ActionRefused",
+                   [] {
+                       DataObject p;
+                       p.PutBool("status", false);
+                       p.PutUtfString("command", "bp");
+                       p.PutUtfString("message", "It is not your turn");
+                       return p;
+                   },
+                   "",
+                   [](const TableMessage& m) {
+                       const auto& r = std::get<LoadActionRefusedData>(m);
+                       EXPECT_EQ(r.command, "bp");
+                       EXPECT_EQ(r.message, "It is not your turn");
+                   }},
         DecodeCase{"RemoveUserWithoutItsList", "RemoveUser", [] { return DataObject{}; }, "users"},
         DecodeCase{"AutoExtensionNotify", "AutoExtensionNotify",
                    [] {

@@ -192,6 +192,21 @@ TEST_F(TableHandTest, TheStakeControlsOfferTheServersLimits) {
     EXPECT_TRUE(panel.packButton->interactable);
 }
 
+TEST_F(TableHandTest, ARefusedBetSaysWhyAndTheTurnsNextTickOpensThePanelAgain) {
+    Table* table = DealtTable("T1");
+    Deliver("T1", "ts", Turn(kMe, 20, 40, 15));
+    ASSERT_TRUE(Press(table, "BettingPanel/Controls/PackButton"));
+    ASSERT_FALSE(PanelOpen(table));
+    realtime::DataObject refused;
+    refused.PutBool("status", false);
+    refused.PutUtfString("command", "bp");
+    refused.PutUtfString("message", "It is not your turn");
+    Deliver("T1", "ActionRefused", refused);
+    EXPECT_EQ(WarningShown(), "It is not your turn");
+    Deliver("T1", "ts", Turn(kMe, 20, 40, 14));
+    EXPECT_TRUE(PanelOpen(table));
+}
+
 TEST_F(TableHandTest, RepeatedTicksOfOneTurnOpenThePanelOnceAndMoveTheRing) {
     Table* table = DealtTable("T1");
     int opened = 0;
