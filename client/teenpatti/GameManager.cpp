@@ -202,6 +202,17 @@ void GameManager::FillSeat(Player& seat, const LoadInfoData& info, std::size_t k
     seat.isFold(info.isFold[k]);
 }
 
+void GameManager::RefreshState(Player& seat, const LoadInfoData& info, std::size_t k) {
+    // A seat already shown keeps its chips and cards; what the server changed between hands
+    // (dealt in, sitting out, packed) is taken, without turning cards already shown.
+    if (seat.isPlaying() != info.isplaying[k])
+        seat.isPlaying(info.isplaying[k]);
+    if (seat.isSitOut() != info.isSitOut[k])
+        seat.isSitOut(info.isSitOut[k]);
+    if (seat.isFold() != info.isFold[k])
+        seat.isFold(info.isFold[k]);
+}
+
 void GameManager::HideCardHolders() {
     for (const LoadPlayerCard& holder : playerCards)
         if (holder.cards)
@@ -239,7 +250,10 @@ void GameManager::SeatAround(const LoadInfoData& info, std::size_t a) {
     engine::Debug::Log("index : " + std::to_string(a));
     engine::Debug::Log(std::string("isPlayerPresent : ") + (present ? "True" : "False"));
     const int seats = static_cast<int>(info.username.size());
-    if (!present && a < player.size()) {
+    if (present) {
+        if (Player* seat = SeatOf(MyInfo::username))
+            RefreshState(*seat, info, a);
+    } else if (a < player.size()) {
         if (Player* seat = player[a].playerSeat.get()) {
             HideCardHolders();
             FillSeat(*seat, info, a, 0);
@@ -265,6 +279,7 @@ void GameManager::SeatAround(const LoadInfoData& info, std::size_t a) {
             engine::Debug::Log("seatIndex : " + std::to_string(q));
         } else if (!name.empty()) {
             seat.seatIndex(q);
+            RefreshState(seat, info, k);
             seat.ShowCard();
         }
         MoveSeat(seat, q);
@@ -325,6 +340,8 @@ void GameManager::OnPlayercard(const LoadPlayerCards& cards) {
     if (iscardDistributed)
         return;
     AudioPlayer::PlaySFX("card");
+    // A deal starts the hand, whatever the last table information said.
+    isGameStarted = true;
     for (const auto& seat : seats) {
         if (!seat || seat->playerName().empty())
             continue;
@@ -336,6 +353,8 @@ void GameManager::OnPlayercard(const LoadPlayerCards& cards) {
         engine::Debug::Log(hand);
         seat->playerCards = hand;
         iscardDistributed = true;
+        if (!seat->isPlaying())
+            seat->isPlaying(true);
         seat->cardDistributed();
     }
 }

@@ -175,6 +175,7 @@ private:
     void FillSeat(Player& seat, const LoadInfoData& info, std::size_t k, int position);
     void SeatWatching(const LoadInfoData& info);
     void SeatAround(const LoadInfoData& info, std::size_t localSeat);
+    void RefreshState(Player& seat, const LoadInfoData& info, std::size_t k);
     void MoveSeat(Player& seat, int position);
     void HideCardHolders();
     void AddChipStack();

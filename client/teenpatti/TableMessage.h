@@ -19,8 +19,8 @@ using TableMessage =
                  LoadPlayerFoldData, LoadPotAmountData, LoadSideShow, LoadSideShowRejectData,
                  LoadSideShowWinnerData, LoadWinnerData, LoadRestartData, LoadUpdatedAmount,
                  LoadVariationStatusData, LoadSelectedVariationData, LoadPlayerBalanceData,
-                 LoadSelectSeatData, LoadTopUpData, LoadActionRefusedData, LoadRemoveUserData, LoadAutoExtensionNotifyData,
-                 LoadAutoExtensionData, LoadDisbandRoomData>;
+                 LoadSelectSeatData, LoadTopUpData, LoadActionRefusedData, LoadRemoveUserData,
+                 LoadAutoExtensionNotifyData, LoadAutoExtensionData, LoadDisbandRoomData>;
 
 // What decoding one response gave: its record, or (for a table command whose values do not read)
 // why not. A command of no table gives neither.
