@@ -45,9 +45,7 @@ struct GamePlay {
     std::int64_t table = 0;
     std::int64_t hands = 0;
     Chips fee = 0;
-    // When its first hand settled.
-    std::string firstHand;
-    // From the table's settings; 0, "" and "" when the ledger's table has no row of the club.
+    // From the table's settings and its row.
     Chips boot = 0;
     std::string type;
     std::string opened;
@@ -63,6 +61,12 @@ struct ClubPlay {
     Chips fee = 0;
     // In the order they first played.
     std::vector<GamePlay> games;
+    // The last ledger row it covers.
+    std::int64_t lastRow = 0;
+
+    // Adds the play of the rows after lastRow; a hand's rows are written together, so no hand
+    // is split between the two.
+    void Add(const ClubPlay& later);
 };
 
 // Chips that moved between the club's bank and one member's chips in the club.

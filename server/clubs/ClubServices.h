@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/clubs/ClubGate.h"
+#include "server/clubs/ClubPlayTotals.h"
 #include "server/clubs/ClubStore.h"
 #include "server/core/ExtensionRegistry.h"
 #include "server/economy/Ledger.h"
@@ -17,6 +18,7 @@ struct ClubServices {
     economy::Ledger& ledger;
     tables::TableDirectory& tables;
     ClubGate& gate;
+    ClubPlayTotals& play;
 };
 
 // Command name → handler, as a group of club commands offers them to the extension.

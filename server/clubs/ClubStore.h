@@ -32,14 +32,16 @@ public:
     // The club's latest trades between its bank and its members, oldest first, as the ledger
     // recorded them.
     virtual realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) = 0;
-    // What the club's tables' settled hands added up between two days ("YYYY-MM-DD", both
-    // included, UTC). A club's tables are those whose stakes were bought from its members' club
-    // chips or whose hands paid its fee.
-    virtual realtime::Expected<ClubPlay, std::string>
-    PlayOf(std::int64_t club, const std::string& firstDay, const std::string& lastDay) = 0;
-    // The days PlayOf spans for all of a club's play.
-    static constexpr const char* kFirstDay = "0000-01-01";
-    static constexpr const char* kLastDay = "9999-12-31";
+    // Which ledger rows PlayOf reads: those after `afterRow` of hands settled between two days
+    // ("YYYY-MM-DD", both included, UTC).
+    struct PlayRows {
+        std::string firstDay = "0000-01-01";
+        std::string lastDay = "9999-12-31";
+        std::int64_t afterRow = 0;
+    };
+    // What the settled hands of the club's tables (its `club_tables` rows) added up.
+    virtual realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club,
+                                                             const PlayRows& rows) = 0;
     virtual realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                            std::int64_t account) = 0;
 

@@ -23,10 +23,10 @@ ClubsExtension::ClubsExtension(std::unique_ptr<ClubStore> store,
                                std::unique_ptr<economy::Ledger> ledger,
                                std::shared_ptr<tables::TableDirectory> tables)
     : store_(std::move(store)), ledger_(std::move(ledger)), tables_(std::move(tables)),
-      gate_(*store_), membership_({*store_, *ledger_, *tables_, gate_}),
-      joinRequests_({*store_, *ledger_, *tables_, gate_}),
-      counter_({*store_, *ledger_, *tables_, gate_}),
-      statistics_({*store_, *ledger_, *tables_, gate_}) {
+      gate_(*store_), play_(*store_), membership_({*store_, *ledger_, *tables_, gate_, play_}),
+      joinRequests_({*store_, *ledger_, *tables_, gate_, play_}),
+      counter_({*store_, *ledger_, *tables_, gate_, play_}),
+      statistics_({*store_, *ledger_, *tables_, gate_, play_}) {
     Handle(kClubDetails, [this](World& world, const ExtensionRequest& request) {
         HandleClubDetails(world, request);
     });
@@ -97,7 +97,7 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
     if (!bank) {
         return realtime::MakeUnexpected(bank.error().message);
     }
-    auto play = store_->PlayOf(club.id, ClubStore::kFirstDay, ClubStore::kLastDay);
+    auto play = play_.Of(club.id);
     if (!play) {
         return realtime::MakeUnexpected(play.error());
     }

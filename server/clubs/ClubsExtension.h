@@ -53,6 +53,7 @@ private:
     std::unique_ptr<economy::Ledger> ledger_;
     std::shared_ptr<tables::TableDirectory> tables_;
     ClubGate gate_;
+    ClubPlayTotals play_;
     MembershipCommands membership_;
     JoinRequestCommands joinRequests_;
     CounterCommands counter_;

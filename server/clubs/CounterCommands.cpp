@@ -61,7 +61,7 @@ void CounterCommands::Members(World& world, const ExtensionRequest& request) {
         services_.gate.Unavailable(world, request, members.error());
         return;
     }
-    auto play = services_.store.PlayOf(club, ClubStore::kFirstDay, ClubStore::kLastDay);
+    auto play = services_.play.Of(club);
     if (!play) {
         services_.gate.Unavailable(world, request, play.error());
         return;

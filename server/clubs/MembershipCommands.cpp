@@ -273,6 +273,7 @@ void MembershipCommands::Disband(World& world, const ExtensionRequest& request) 
         services_.gate.Unavailable(world, request, *error);
         return;
     }
+    services_.play.Forget(club);
     Answer(world, request, NamingClub(club));
 }
 

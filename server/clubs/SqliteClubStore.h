@@ -18,8 +18,8 @@ public:
     realtime::Expected<std::vector<Club>, std::string> ClubsOf(std::int64_t account) override;
     realtime::Expected<std::vector<ClubMember>, std::string> MembersOf(std::int64_t club) override;
     realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) override;
-    realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club, const std::string& firstDay,
-                                                     const std::string& lastDay) override;
+    realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club,
+                                                     const PlayRows& rows) override;
     realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                    std::int64_t account) override;
     realtime::Expected<std::int64_t, std::string> Create(const std::string& name,

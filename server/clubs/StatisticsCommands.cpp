@@ -41,7 +41,10 @@ void StatisticsCommands::Between(World& world, const ExtensionRequest& request) 
         Refuse(world, request, "The first day comes after the last");
         return;
     }
-    auto play = services_.store.PlayOf(manager->club.id, *from, *to);
+    ClubStore::PlayRows rows;
+    rows.firstDay = *from;
+    rows.lastDay = *to;
+    auto play = services_.store.PlayOf(manager->club.id, rows);
     if (!play) {
         services_.gate.Unavailable(world, request, play.error());
         return;
@@ -53,7 +56,7 @@ void StatisticsCommands::Between(World& world, const ExtensionRequest& request) 
                          {"bootAmount", game.boot / kHundredthsPerChip},
                          {"type", game.type},
                          {"hands", game.hands},
-                         {"createdTime", game.opened.empty() ? game.firstHand : game.opened}});
+                         {"createdTime", game.opened}});
     }
     const nlohmann::json data = {
         {"gamePlayed", play->hands},

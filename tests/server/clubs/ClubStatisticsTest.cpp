@@ -19,14 +19,8 @@ protected:
         id = std::stoll(club);
         Join(*manager, *ravi, "Ravi", club);
         Join(*manager, *asha, "Asha", club);
-        // Table 7 has its settings row; table 8 is known by the fees its hands paid the club.
-        auto row = database->Prepare(
-            "INSERT INTO club_tables (id, club_id, name, record, opened) VALUES (7, ?1, "
-            "'Meera''s table', '{\"boot\": 1050, \"tableType\": \"Classic\"}', "
-            "'2026-12-01 09:00:00')");
-        ASSERT_TRUE(row);
-        row->Bind(1, id);
-        ASSERT_EQ(row->Run(), std::nullopt);
+        Table(7, id, R"({"boot": 1050, "tableType": "Classic"})", "2026-12-01 09:00:00");
+        Table(8, id, R"({"boot": 2000, "tableType": "NoLimit"})", "2026-12-05 11:00:00");
         for (const auto& name : {"Meera", "Ravi", "Asha"}) {
             ASSERT_EQ(ledger->Mint(Place::ClubMember(id, AccountOf(name)), 100000, "test"),
                       std::nullopt);
@@ -36,6 +30,20 @@ protected:
                           std::nullopt);
             }
         }
+    }
+
+    // A table's row as the tables' commands write it when it opens.
+    void Table(std::int64_t table, std::int64_t ofClub, const std::string& settings,
+               const std::string& opened) {
+        auto row = database->Prepare("INSERT INTO club_tables (id, club_id, name, record, "
+                                     "opened) VALUES (?1, ?2, ?3, ?4, ?5)");
+        ASSERT_TRUE(row);
+        row->Bind(1, table)
+            .Bind(2, ofClub)
+            .Bind(3, "table " + std::to_string(table))
+            .Bind(4, settings)
+            .Bind(5, opened);
+        ASSERT_EQ(row->Run(), std::nullopt);
     }
 
     Place Stake(std::int64_t table, const std::string& name) {
@@ -79,6 +87,7 @@ TEST_F(ClubStatistics, TheRangeOfDaysCountsTheHandsWinningsAndFeesTheLedgerSettl
     Hand(8, 1, "2026-12-05 12:00:00", "Meera", "Ravi", 1, 1);
     // Another club's table and a hand outside every range below are no part of them.
     const auto other = std::stoll(Create(*asha, "Holi Club"));
+    Table(9, other, "{}", "2026-12-01 09:00:00");
     ASSERT_EQ(ledger->Mint(Place::TableStake(9, AccountOf("Asha")), 5000, "test"), std::nullopt);
     Hand(9, 1, "2026-12-02 10:00:00", "Asha", "Ravi", 100, 100, other);
     Hand(7, 3, "2026-11-30 23:59:59", "Asha", "Meera", 300, 10);
@@ -95,8 +104,8 @@ TEST_F(ClubStatistics, TheRangeOfDaysCountsTheHandsWinningsAndFeesTheLedgerSettl
     EXPECT_EQ(second["totalPlayerWinning"], 20.51);
     EXPECT_EQ(second["fee"], 1.26);
     ASSERT_EQ(second["gameData"].size(), 2u);
-    EXPECT_EQ(second["gameData"][1], nlohmann::json::parse(R"({"fee": 0, "bootAmount": 0,
-        "type": "", "hands": 1, "createdTime": "2026-12-05T12:00:00Z"})"));
+    EXPECT_EQ(second["gameData"][1], nlohmann::json::parse(R"({"fee": 0, "bootAmount": 20,
+        "type": "NoLimit", "hands": 1, "createdTime": "2026-12-05T11:00:00Z"})"));
 
     const auto none = Between("2026/12/24", "2026/12/24");
     EXPECT_EQ(none["gamePlayed"], 0);
@@ -118,12 +127,20 @@ TEST_F(ClubStatistics, TheRangeOfDaysCountsTheHandsWinningsAndFeesTheLedgerSettl
     EXPECT_EQ(data[0]["winnings"], -82);
     EXPECT_EQ(data[0]["fee"], 5);
     EXPECT_EQ(data[0]["lastPlayed"], "2026-12-03T23:59:59Z");
+    // A hand settled after the figures were read adds to them.
+    Hand(8, 2, "2026-12-06 08:00:00", "Asha", "Ravi", 100, 1);
+    const auto later =
+        Records(Ask(*manager, "GetClubMemberDetail", ClubKey("clubId", club)), "data");
+    EXPECT_EQ(later[2]["hands"], 4);
+    EXPECT_EQ(later[2]["winnings"], 80);
+    EXPECT_EQ(later[2]["lastPlayed"], "2026-12-06T08:00:00Z");
+    EXPECT_EQ(later[0]["hands"], 4);
     // The lobby's record shows the same, in hundredths.
     const auto details = Records(Ask(*manager, "ClubDetails", {}), "clubDetails");
     ASSERT_EQ(details.size(), 1u);
-    EXPECT_EQ(details[0]["gamePlayed"], 4);
-    EXPECT_EQ(details[0]["totalPlayerWinning"], "123.51");
-    EXPECT_EQ(details[0]["joinedPlayer"]["Ravi"]["winnings"], 79.51);
+    EXPECT_EQ(details[0]["gamePlayed"], 5);
+    EXPECT_EQ(details[0]["totalPlayerWinning"], "124.51");
+    EXPECT_EQ(details[0]["joinedPlayer"]["Ravi"]["winnings"], 80.51);
     EXPECT_EQ(details[0]["joinedPlayer"]["Ravi"]["fee"], 1.25);
     ExpectAuditHolds();
 }

@@ -199,6 +199,11 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
               std::nullopt);
     // Seven hands at the club's table 7 where Ravi wins 12.00 from Asha and pays 1.50 of fees,
     // and two where Asha alone pays a fee: the hands settle in the ledger, naming the table.
+    auto row = database->Prepare("INSERT INTO club_tables (id, club_id, name, record, opened) "
+                                 "VALUES (7, ?1, 'Meera''s table', '{}', '2026-12-20 09:00:00')");
+    ASSERT_TRUE(row);
+    row->Bind(1, club);
+    ASSERT_EQ(row->Run(), std::nullopt);
     const Place raviStake = Place::TableStake(7, AccountOf("Ravi"));
     const Place ashaStake = Place::TableStake(7, AccountOf("Asha"));
     ASSERT_EQ(ledger->Mint(raviStake, 10000, "test stake"), std::nullopt);
