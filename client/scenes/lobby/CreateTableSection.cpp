@@ -106,7 +106,8 @@ TableBootSelector* CreateTableSection::Build(MenuManager& menu) {
     L::Text(body, "NameLabel", "lobby_table_name", kRowLabel, {kLabelX, 236}, {160, 36});
     engine::GameObject* name = B::Panel(body, "TableName", {-60, 236}, {460, 44});
     form->tableName = name->AddComponent<engine::InputField>();
-    form->tableName->byteLimit = 40;
+    // The server takes names of up to 32 characters.
+    form->tableName->characterLimit = 32;
     LocalizedPlaceholder::Attach(form->tableName.get(), "lobby_table_name_hint");
     FeeChoices(body, *form);
 
