@@ -2,7 +2,6 @@
 
 #include "client/clubs/ClubForms.h"
 #include "client/clubs/ClubsCommands.h"
-#include "client/lobby/LobbyCommands.h"
 #include "client/session/SFS.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -39,7 +38,6 @@ void CreateClub::OnExtensionRecieved(const std::string& cmd, const realtime::Dat
         club_forms::ShowRefusal(cmd, params);
         return;
     }
-    SFS::SendExtensionRequest(lobby_commands::kClubDetails, {});
     gameObject()->SetActive(false);
 }
 

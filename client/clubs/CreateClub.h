@@ -15,7 +15,7 @@ class InputField;
 namespace client {
 
 // The form that creates a club with the typed name and description; the server checks them.
-// A created club hides the form and lists the clubs again, so the player finds it in his list.
+// A created club hides the form; the server's "ClubUpdate" has the lobby list the clubs again.
 // Frame loop only.
 class CreateClub : public engine::Component {
 public:

@@ -37,7 +37,7 @@ TEST_F(MembershipFormsTest, CreateClubSendsTheTextsAsTypedAndShowsTheRefusal) {
     EXPECT_TRUE(form->activeSelf());
 }
 
-TEST_F(MembershipFormsTest, CreatedClubHidesTheFormAndListsTheClubsAgain) {
+TEST_F(MembershipFormsTest, CreatedClubHidesTheForm) {
     engine::GameObject* form = Root("CreateClub");
     auto* create = form->AddComponent<CreateClub>();
     create->createButton = Add<engine::Button>(form, "Create");
@@ -45,8 +45,7 @@ TEST_F(MembershipFormsTest, CreatedClubHidesTheFormAndListsTheClubsAgain) {
     AnswerWith(clubs_commands::kCreateClub, Status(true));
 
     ASSERT_TRUE(Click(create->createButton->gameObject()));
-    ASSERT_TRUE(WaitForRequests(lobby_commands::kClubDetails, 1));
-    EXPECT_FALSE(form->activeSelf());
+    ASSERT_TRUE(WaitUntil([&] { return !form->activeSelf(); }));
     EXPECT_EQ(WarningShown(), "");
 }
 
