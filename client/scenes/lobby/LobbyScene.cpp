@@ -5,14 +5,20 @@
 #include "client/lobby/TableBootSelector.h"
 #include "client/scenes/ConnectionHealth.h"
 #include "client/scenes/Overlays.h"
+#include "client/scenes/lobby/ChipCounterSection.h"
 #include "client/scenes/lobby/ClubColumn.h"
+#include "client/scenes/lobby/ClubFormSections.h"
+#include "client/scenes/lobby/ClubHeaderButtons.h"
 #include "client/scenes/lobby/CreateTableSection.h"
 #include "client/scenes/lobby/HowToPlaySection.h"
 #include "client/scenes/lobby/LobbyPieces.h"
 #include "client/scenes/lobby/LobbySections.h"
 #include "client/scenes/lobby/LobbyTopBar.h"
+#include "client/scenes/lobby/MembersSection.h"
 #include "client/scenes/lobby/SettingsSection.h"
+#include "client/scenes/lobby/StatisticsSection.h"
 #include "client/scenes/lobby/TablesSection.h"
+#include "client/scenes/lobby/TradeRecordsSection.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/Localization.h"
 #include "client/session/ConnectionRetry.h"
@@ -48,11 +54,12 @@ void LobbyScene::Build() {
     });
     SettingsSection::Build(*lobby, *menu);
     HowToPlaySection::Build(*menu);
-    // The club screens' slots, until their panels are built into them.
-    for (LobbySection slot :
-         {LobbySection::CreateClub, LobbySection::JoinClub, LobbySection::Members,
-          LobbySection::ChipCounter, LobbySection::TradeRecords, LobbySection::Statistics})
-        LobbySections::MarkPending(*menu, slot);
+    ClubFormSections::Build(*menu, *header);
+    MembersSection::Build(*menu);
+    ChipCounterSection::Build(*menu);
+    TradeRecordsSection::Build(*menu);
+    StatisticsSection::Build(*menu);
+    ClubHeaderButtons::Build(*header, *menu);
 
     lobby->connectionRetry = ConnectionHealth::Build(canvas, bar, {584, 0});
 }

@@ -34,6 +34,9 @@ const std::vector<LobbySections::Slot>& LobbySections::Slots() {
         {LobbySection::ChipCounter, "ChipCounter", "lobby_chip_counter"},
         {LobbySection::TradeRecords, "TradeRecords", "lobby_trade_records"},
         {LobbySection::Statistics, "Statistics", "lobby_statistics"},
+        {LobbySection::AskForChips, "AskForChips", "club_ask_chips"},
+        {LobbySection::LeaveClub, "LeaveClub", "club_leave"},
+        {LobbySection::DisbandClub, "DisbandClub", "club_disband"},
     };
     return slots;
 }

@@ -30,6 +30,9 @@ enum class LobbySection {
     ChipCounter,
     TradeRecords,
     Statistics,
+    AskForChips,
+    LeaveClub,
+    DisbandClub,
 };
 
 /// Builds the lobby's menu (a MenuManager) and finds its sections. Every section but `Tables`
