@@ -121,7 +121,8 @@ TEST_F(ClubSectionsSceneTest, MemberLeavesFromAFilledFormAndIsBackAtTheTables) {
     EXPECT_EQ(Received(clubs_commands::kLeaveClub).at(0).GetUtfString("clubId"), "C1");
     ASSERT_TRUE(WaitUntil([&] { return Shown("Tables"); }));
     EXPECT_FALSE(At("Menu/Tables/ClubHeader")->activeSelf());
-    EXPECT_FALSE(LoaderShown());
+    // The clubs' answer closes the loader the leave opened.
+    EXPECT_TRUE(WaitUntil([&] { return !LoaderShown(); }));
 }
 
 } // namespace
