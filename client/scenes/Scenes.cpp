@@ -1,7 +1,7 @@
 #include "client/scenes/Scenes.h"
 
 #include "client/scenes/SplashScene.h"
-#include "client/scenes/gameplay/GameplayPlaceholderScene.h"
+#include "client/scenes/gameplay/TeenPattiScene.h"
 #include "client/scenes/lobby/LobbyScene.h"
 #include "client/scenes/login/LoginScene.h"
 #include "engine/core/SceneManager.h"
@@ -12,8 +12,7 @@ void Scenes::RegisterAll() {
     engine::SceneManager::Register(SplashScene::kName, &SplashScene::Build);
     engine::SceneManager::Register(LoginScene::kName, &LoginScene::Build);
     engine::SceneManager::Register(lobby::LobbyScene::kName, &lobby::LobbyScene::Build);
-    engine::SceneManager::Register(GameplayPlaceholderScene::kName,
-                                   &GameplayPlaceholderScene::Build);
+    engine::SceneManager::Register(TeenPattiScene::kName, &TeenPattiScene::Build);
 }
 
 } // namespace client

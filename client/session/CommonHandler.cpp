@@ -8,12 +8,14 @@
 #include "client/teenpatti/Table.h"
 #include "client/teenpatti/TableToggle.h"
 #include "client/ui/LoaderIndicator.h"
+#include "client/ui/Warning.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "realtime/Room.h"
 
 namespace client {
@@ -62,6 +64,7 @@ void CommonHandler::Start() {
 
 void CommonHandler::JoinChosenRoom() {
     const bool first = tables.empty();
+    engine::Ref<CommonHandler> self = this;
     SFS::JoinRoom(
         LobbyManager::roomName,
         [first](RoomPtr room) {
@@ -71,9 +74,19 @@ void CommonHandler::JoinChosenRoom() {
                 AudioPlayer::PlayMusic("music");
             }
         },
-        [](const std::string& message) {
+        [self](const std::string& message) {
             LoaderIndicator::hideLoader();
             engine::Debug::Log("Eror In Room Join " + message);
+            // The player sees why no table opened: on an empty scene beside the way back, over
+            // the tables he holds in the warning box.
+            CommonHandler* host = self.get();
+            if (host && tables.empty() && host->joinRefused) {
+                if (host->joinRefusedText)
+                    host->joinRefusedText->text = message;
+                host->joinRefused->SetActive(true);
+            } else {
+                Warning::Show(message);
+            }
         });
 }
 
@@ -85,6 +98,8 @@ void CommonHandler::createTable(const std::string& tableName) {
 void CommonHandler::generate(const std::string& tableName) {
     if (tables.size() >= kMaxTables || tables.count(tableName) != 0 || !gameTableObject)
         return;
+    if (joinRefused)
+        joinRefused->SetActive(false);
     Table* view = gameTableObject.Instantiate(gameTableParent.get());
     if (view->canvas)
         view->canvas->sortingOrder = Table::kFrontOrder;

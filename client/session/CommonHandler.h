@@ -12,6 +12,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Label;
 } // namespace engine
 
 namespace client {
@@ -38,6 +39,9 @@ public:
     engine::Ref<engine::Button> addButton;
     // The in-table browser's panel, closed when a further table is joined.
     engine::Ref<engine::GameObject> commonTableObject;
+    // Says why the table chosen in the lobby could not be entered (its label gets the reason).
+    engine::Ref<engine::GameObject> joinRefused;
+    engine::Ref<engine::Label> joinRefusedText;
 
     // The table views held, by room name.
     static std::map<std::string, engine::Ref<engine::GameObject>> tables;

@@ -148,7 +148,7 @@ void Variations(engine::GameObject& root, GameManager& game) {
 // ---- notices
 
 void Notices(engine::GameObject& root, SFSManager& decoder) {
-    engine::GameObject* bar = B::Panel(&root, "Notification", {0, 226}, {760, 56});
+    engine::GameObject* bar = B::Panel(&root, "Notification", {0, 150}, {760, 56});
     B::Background(bar, B::Hex(0x7A1F1F, 0.9f));
     decoder.notificationText =
         B::Label(bar, "Text", "", {.fontSize = 20, .colour = P::kPaper}, {-30, 0}, {680, 36});

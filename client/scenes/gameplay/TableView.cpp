@@ -27,37 +27,37 @@ constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
 // ---- the root and its top bar
 
 void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
-    engine::GameObject* bar = B::Panel(&root, "TopBar", {0, 282}, {1248, 56});
+    engine::GameObject* bar = B::Panel(&root, "TopBar", {0, 262}, {1248, 56});
     game.tableIdText =
         B::Label(bar, "TableId", "", {.fontSize = 22, .alignment = kLeft}, {-470, 10}, {300, 30});
     game.gameTypeText =
         B::Label(bar, "GameType", "", {.fontSize = 20, .colour = P::kGold, .alignment = kLeft},
                  {-470, -16}, {300, 26});
     game.bootAmountText = B::Label(bar, "BootAmount", "", {.fontSize = 20, .alignment = kLeft},
-                                   {-230, -16}, {200, 26});
-    engine::GameObject* code = B::Panel(bar, "PrivateCode", {-180, 10}, {150, 30});
+                                   {-250, -16}, {200, 26});
+    engine::GameObject* code = B::Panel(bar, "PrivateCode", {-230, 10}, {150, 30});
     game.privateTableCode = code;
     game.codeText =
         B::Label(code, "Code", "", {.fontSize = 20, .colour = P::kGold}, {0, 0}, {150, 30});
     code->SetActive(false);
     game.gpsObject =
-        B::Label(bar, "Gps", "GPS", {.fontSize = 18, .colour = P::kGold}, {-60, 10}, {60, 26})
+        B::Label(bar, "Gps", "GPS", {.fontSize = 18, .colour = P::kGold}, {-120, 10}, {50, 26})
             ->gameObject();
     game.ipObject =
-        B::Label(bar, "Ip", "IP", {.fontSize = 18, .colour = P::kGold}, {0, 10}, {40, 26})
+        B::Label(bar, "Ip", "IP", {.fontSize = 18, .colour = P::kGold}, {-120, -16}, {50, 26})
             ->gameObject();
     game.gpsObject->SetActive(false);
     game.ipObject->SetActive(false);
 
     const engine::Ref<Table> view(&table);
     const engine::Ref<GameManager> controller(&game);
-    ClickAction::Attach(B::Button(bar, "LeaveButton", "Leave", {554, 0}, {130, 48}, P::kRed),
+    ClickAction::Attach(B::Button(bar, "LeaveButton", "Leave", {563, 0}, {104, 48}, P::kRed),
                         [view] {
                             if (view)
                                 view->OnLeave();
                         });
     engine::Button* remove =
-        B::Button(bar, "RemoveButton", "Remove", {414, 0}, {130, 48}, P::kGrey);
+        B::Button(bar, "RemoveButton", "Remove", {451, 0}, {104, 48}, P::kGrey);
     ClickAction::Attach(remove, [view] {
         if (view)
             view->OnRemoveRoom();
@@ -65,23 +65,23 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     table.disbandButton = remove;
 
     // What a seated player may do besides playing; a watcher sees the hint to pick a seat.
-    engine::GameObject* seated = B::Panel(bar, "SeatedControls", {170, 0}, {340, 48});
+    engine::GameObject* seated = B::Panel(bar, "SeatedControls", {243, 0}, {296, 48});
     const auto control = [&](const char* name, const char* caption, float x, auto action) {
-        ClickAction::Attach(B::Button(seated, name, caption, {x, 0}, {104, 44}, P::kGrey),
+        ClickAction::Attach(B::Button(seated, name, caption, {x, 0}, {96, 44}, P::kGrey),
                             [controller, action] {
                                 if (controller)
                                     (controller.get()->*action)();
                             });
     };
-    control("StandUpButton", "Stand up", -114, &GameManager::OnStandUp);
+    control("StandUpButton", "Stand up", -100, &GameManager::OnStandUp);
     control("SitOutButton", "Sit out", 0, &GameManager::SitOut);
-    control("TopUpButton", "Top up", 114, &GameManager::OpenTopUp);
+    control("TopUpButton", "Top up", 100, &GameManager::OpenTopUp);
     seated->SetActive(false);
     game.fourPlayerEmptySeat = seated;
     game.fivePlayerEmptySeat = seated;
     game.sixPlayerEmptySeat = seated;
     game.seatObject = B::Label(bar, "PickASeat", "Watching: pick an empty seat to play",
-                               {.fontSize = 20, .colour = P::kPaper}, {170, 0}, {340, 44})
+                               {.fontSize = 20, .colour = P::kPaper}, {243, 0}, {296, 44})
                           ->gameObject();
 }
 

@@ -9,7 +9,9 @@
 #include "client/scenes/gameplay/TableView.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/Localization.h"
+#include "client/services/LocalizedText.h"
 #include "client/session/CommonHandler.h"
+#include "client/signin/ServerLogout.h"
 #include "client/teenpatti/Table.h"
 #include "client/teenpatti/TableToggle.h"
 #include "client/ui/ClickAction.h"
@@ -110,16 +112,28 @@ engine::GameObject* Browser(engine::GameObject* canvas) {
 void TeenPattiScene::Build() {
     AudioPlayer::Build();
     Localization::Ensure();
-    engine::GameObject* canvas = B::Canvas("Gameplay", kTabsOrder);
+    engine::GameObject* canvas = B::Canvas("Canvas", kTabsOrder);
+    canvas->AddComponent<ServerLogout>();
     auto* host = canvas->AddComponent<CommonHandler>();
     host->gameTableObject = TableView::Template();
     host->tableToggle = TabTemplate();
 
-    engine::GameObject* strip = B::Panel(canvas, "Tabs", {-100, 334}, {1040, 48});
+    engine::GameObject* strip = B::Panel(canvas, "Tabs", {-100, 318}, {1040, 48});
     strip->AddComponent<TabRow>();
     engine::Button* plus = B::Button(strip, "PlusTab", "+", {0, 0}, {52, 46}, P::kGreen);
     host->toggleParent = strip;
     host->plusIcon = plus->gameObject();
+
+    engine::GameObject* refused = B::Panel(canvas, "JoinRefused", {0, 0}, {720, 220});
+    B::Background(refused, P::kPaper);
+    B::Label(refused, "Title", Localization::GetString("gameplay_not_entered"),
+             {.fontSize = 30, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {0, 55},
+             {680, 50});
+    LocalizedText::Attach(refused->FindChild("Title"), "gameplay_not_entered");
+    host->joinRefusedText =
+        B::Label(refused, "Reason", "", {.fontSize = 24, .colour = P::kInk}, {0, -30}, {680, 90});
+    refused->SetActive(false);
+    host->joinRefused = refused;
 
     engine::GameObject* browser = Browser(canvas);
     host->commonTableObject = browser;
@@ -130,11 +144,14 @@ void TeenPattiScene::Build() {
         if (auto* handler = panel->GetComponent<TableHandler>())
             handler->OnClubRequest();
     });
-    ClickAction::Attach(B::Button(canvas, "LobbyButton", "Lobby", {560, 334}, {130, 46}, P::kGrey),
-                        [owner = engine::Ref<CommonHandler>(host)] {
-                            if (owner)
-                                owner->leaveRooms();
-                        });
+    engine::Button* lobby =
+        B::Button(canvas, "LobbyButton", Localization::GetString("gameplay_back"), {510, 318},
+                  {220, 46}, P::kGrey);
+    LocalizedText::Attach(lobby->gameObject(), "gameplay_back");
+    ClickAction::Attach(lobby, [owner = engine::Ref<CommonHandler>(host)] {
+        if (owner)
+            owner->leaveRooms();
+    });
     Overlays::Build();
 }
 

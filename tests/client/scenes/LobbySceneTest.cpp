@@ -1,7 +1,7 @@
 // The "Lobby" scene as the app builds it, against the reference server on loopback answering the
 // lobby's commands from each test's script: it fits small and large windows with its lists
 // filled, opens the club the player picks, filters its tables, shows every refusal, creates a
-// table that then shows in the list, and enters a table through the "Gameplay" stand-in and back.
+// table that then shows in the list, and enters a table through the "Gameplay" scene and back.
 #include "LobbyFixture.h"
 #include "client/lobby/ClubAmountUpdates.h"
 #include "client/lobby/ClubItemList.h"
@@ -11,6 +11,7 @@
 #include "client/services/AudioPlayer.h"
 #include "client/services/Vibration.h"
 #include "client/session/MyInfo.h"
+#include "client/teenpatti/TableToggle.h"
 #include "client/ui/ListContainer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -282,16 +283,25 @@ TEST_F(LobbySceneTest, AManagersNewTableShowsInTheList) {
 }
 
 TEST_F(LobbySceneTest, ATableIsEnteredThroughTheGameplaySceneAndLeftBackToTheLobby) {
+    CreateRoom("cardroomZone", "Moon");
+    CreateRoom("cardroomZone", "Tulsi");
+    // The table's tab names the room the lobby chose.
+    const auto tabShows = [](const std::string& room) {
+        GameObject* tabs = GameObject::Find("Canvas/Tabs");
+        for (int i = 0; tabs && i < tabs->childCount(); ++i)
+            if (auto* tab = tabs->GetChild(i)->GetComponent<TableToggle>())
+                if (tab->tableNameText && tab->tableNameText->text == room)
+                    return true;
+        return false;
+    };
     OpenLobby();
     Answer("JoinPrivateRoom", [](const realtime::DataObject&) { return Status(true, ""); });
     Type(Widget<engine::InputField>("Menu/Tables/PrivateTable/PrivateRoomName"), "Moon", false);
     ASSERT_TRUE(Click(At("Menu/Tables/PrivateTable/JoinButton")));
     ASSERT_TRUE(WaitUntil([&] { return ActiveScene() == "Gameplay"; }));
-    StepFrames(1);
-    EXPECT_EQ(Text("Table/RoomName"), "Moon");
-    ASSERT_TRUE(Click(At("Table/BackButton")));
-    StepFrames(1);
-    EXPECT_EQ(ActiveScene(), "Lobby");
+    ASSERT_TRUE(WaitUntil([&] { return tabShows("Moon"); }));
+    ASSERT_TRUE(Click(GameObject::Find("Canvas/LobbyButton")));
+    ASSERT_TRUE(WaitUntil([&] { return ActiveScene() == "Lobby"; }));
 
     // A table row enters its own table.
     ASSERT_TRUE(WaitUntil([&] { return TableNames().size() == 3; }));
@@ -299,7 +309,7 @@ TEST_F(LobbySceneTest, ATableIsEnteredThroughTheGameplaySceneAndLeftBackToTheLob
         Click(Rows<TableItemList>("Menu/Tables/TableList/Rows")[1]->joinButton->gameObject()));
     StepFrames(1);
     EXPECT_EQ(ActiveScene(), "Gameplay");
-    EXPECT_EQ(Text("Table/RoomName"), "Tulsi");
+    EXPECT_TRUE(WaitUntil([&] { return tabShows("Tulsi"); }));
 }
 
 TEST_F(LobbySceneTest, TheSettingsSwitchTheSoundsAndTheVibration) {

@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 #include "client/lobby/GameTableItemList.h"
 #include "client/lobby/LobbyManager.h"
+#include "client/scenes/gameplay/TeenPattiScene.h"
 #include "client/session/CommonHandler.h"
 #include "client/session/SFS.h"
 #include "client/teenpatti/Table.h"
@@ -28,7 +29,7 @@ protected:
 TEST_F(TableHostTest, HoldsThreeTablesAtMostAndTheChosenTabComesToTheFront) {
     Table* first = OpenTable("T1");
     Table* second = OpenTable("T2");
-    engine::GameObject* plus = Find("Gameplay/Tabs/PlusTab");
+    engine::GameObject* plus = Find("Canvas/Tabs/PlusTab");
     ASSERT_NE(plus, nullptr);
     EXPECT_TRUE(plus->activeSelf());
     Table* third = OpenTable("T3");
@@ -62,7 +63,7 @@ TEST_F(TableHostTest, LeavingOneOfTwoTablesKeepsTheSceneAndTheLastGoesToTheLobby
     StepFrames(2);
     EXPECT_FALSE(secondTab) << "the tab goes with its table";
     EXPECT_EQ(Order(first), Table::kFrontOrder);
-    EXPECT_TRUE(Find("Gameplay/Tabs/PlusTab")->activeSelf());
+    EXPECT_TRUE(Find("Canvas/Tabs/PlusTab")->activeSelf());
     EXPECT_NE(engine::SceneManager::GetActiveScene().name(), CommonHandler::kLobbyScene);
 
     ASSERT_TRUE(Press(first, "TopBar/LeaveButton"));
@@ -71,10 +72,24 @@ TEST_F(TableHostTest, LeavingOneOfTwoTablesKeepsTheSceneAndTheLastGoesToTheLobby
     }));
 }
 
+TEST_F(TableHostTest, ATableThatCannotBeEnteredSaysWhyBesideTheWayBack) {
+    LobbyManager::roomName = "Gone";
+    TeenPattiScene::Build();
+    engine::GameObject* refused = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (refused = Find("Canvas/JoinRefused")) != nullptr; }));
+    EXPECT_NE(refused->FindChild("Reason")->GetComponent<engine::Label>()->text, "");
+    EXPECT_TRUE(Logged("Eror In Room Join"));
+    EXPECT_TRUE(CommonHandler::tables.empty());
+    ASSERT_TRUE(Click(Find("Canvas/LobbyButton")));
+    ASSERT_TRUE(WaitUntil([] {
+        return engine::SceneManager::GetActiveScene().name() == CommonHandler::kLobbyScene;
+    }));
+}
+
 TEST_F(TableHostTest, TheLobbyButtonLeavesEveryTableThenLoadsTheLobby) {
     OpenTable("T1");
     OpenTable("T2");
-    ASSERT_TRUE(Click(Find("Gameplay/LobbyButton")));
+    ASSERT_TRUE(Click(Find("Canvas/LobbyButton")));
     ASSERT_TRUE(WaitUntil([] {
         return engine::SceneManager::GetActiveScene().name() == CommonHandler::kLobbyScene;
     }));
@@ -100,20 +115,20 @@ TEST_F(TableHostTest, TheBrowserOpensAFurtherTableAndRefusesOneHeld) {
                   answer.PutUtfStringArray("GetRunningTables", texts);
                   world.SendExtensionResponse("GetRunningTables", answer, r.user, r.room.get());
               });
-    ASSERT_TRUE(Click(Find("Gameplay/Tabs/PlusTab")));
-    engine::GameObject* list = Find("Gameplay/TableBrowser/Box/Tables");
+    ASSERT_TRUE(Click(Find("Canvas/Tabs/PlusTab")));
+    engine::GameObject* list = Find("Canvas/TableBrowser/Box/Tables");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return list->childCount() == 3; }));
 
     ASSERT_TRUE(Click(list->GetChild(1)->FindChild("JoinButton")));
-    engine::GameObject* warning = Find("Gameplay/TableBrowser/Box/OnTableWarning");
+    engine::GameObject* warning = Find("Canvas/TableBrowser/Box/OnTableWarning");
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE(warning->activeSelf());
     EXPECT_EQ(CommonHandler::tables.size(), 1u);
 
     ASSERT_TRUE(Click(list->GetChild(2)->FindChild("JoinButton")));
     ASSERT_TRUE(WaitUntil([] { return CommonHandler::tables.count("T2") == 1; }));
-    EXPECT_FALSE(Find("Gameplay/TableBrowser")) << "the browser closes on the join";
+    EXPECT_FALSE(Find("Canvas/TableBrowser")) << "the browser closes on the join";
 }
 
 } // namespace
