@@ -42,6 +42,13 @@ public:
     // What the settled hands of the club's tables (its `club_tables` rows) added up.
     virtual realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club,
                                                              const PlayRows& rows) = 0;
+    // The accounts whose club chips in the club are more than nothing, members or not (chips a
+    // table cashes out to someone who left meanwhile stay in the club).
+    virtual realtime::Expected<std::vector<std::int64_t>, std::string>
+    ChipHoldersOf(std::int64_t club) = 0;
+    // Whether the account has chips staked on one of the club's tables.
+    virtual realtime::Expected<bool, std::string> HoldsStake(std::int64_t club,
+                                                             std::int64_t account) = 0;
     virtual realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                            std::int64_t account) = 0;
 

@@ -165,6 +165,16 @@ void MembershipCommands::Leave(World& world, const ExtensionRequest& request) {
         return;
     }
     const std::int64_t club = member->club.id;
+    // Chips on a table would come back to a club he is no longer in.
+    auto seated = services_.store.HoldsStake(club, *account);
+    if (!seated) {
+        services_.gate.Unavailable(world, request, seated.error());
+        return;
+    }
+    if (*seated) {
+        Refuse(world, request, "Leave the club's tables before leaving the club");
+        return;
+    }
     // His club chips were the club's credit to him: they go back to the bank.
     const Place chips = Place::ClubMember(club, *account);
     auto held = services_.ledger.Balance(chips);
@@ -210,12 +220,12 @@ void MembershipCommands::Disband(World& world, const ExtensionRequest& request) 
         Refuse(world, request, "Close the club's tables before disbanding it");
         return;
     }
-    auto members = services_.store.MembersOf(club);
-    if (!members) {
-        services_.gate.Unavailable(world, request, members.error());
+    auto holders = services_.store.ChipHoldersOf(club);
+    if (!holders) {
+        services_.gate.Unavailable(world, request, holders.error());
         return;
     }
-    // Every member's club chips go back to the bank, then the bank and the club's fees go to the
+    // Everyone's club chips in it go back to the bank, then the bank and the club's fees go to the
     // manager's own balance: one batch, so that no chip is left in a club that has stopped.
     auto held = [&](const Place& place) -> std::optional<Chips> {
         auto balance = services_.ledger.Balance(place);
@@ -229,8 +239,8 @@ void MembershipCommands::Disband(World& world, const ExtensionRequest& request) 
     const Place own = Place::Player(*account);
     std::vector<economy::Movement> movements;
     Chips toManager = 0;
-    for (const ClubMember& one : *members) {
-        const Place chips = Place::ClubMember(club, one.accountId);
+    for (const std::int64_t holder : *holders) {
+        const Place chips = Place::ClubMember(club, holder);
         const auto amount = held(chips);
         if (!amount) {
             return;

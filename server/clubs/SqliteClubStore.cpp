@@ -135,6 +135,32 @@ SqliteClubStore::TradesOf(std::int64_t club) {
     }
 }
 
+realtime::Expected<std::vector<std::int64_t>, std::string>
+SqliteClubStore::ChipHoldersOf(std::int64_t club) {
+    // Places that reach zero have no row (server/economy), so every row holds chips.
+    auto statement = db_->Prepare(
+        "SELECT member FROM chip_places WHERE kind = ?2 AND owner = ?1 ORDER BY member");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, club).Bind(2, economy::PlaceKindName(economy::PlaceKind::ClubMember));
+    return AllRows(*statement, [](const storage::Statement& row) { return row.Int(0); });
+}
+
+realtime::Expected<bool, std::string> SqliteClubStore::HoldsStake(std::int64_t club,
+                                                                  std::int64_t account) {
+    auto statement =
+        db_->Prepare("SELECT 1 FROM chip_places p JOIN club_tables t ON t.id = p.owner "
+                     "WHERE p.kind = ?3 AND p.member = ?2 AND t.club_id = ?1 LIMIT 1");
+    if (!statement) {
+        return MakeUnexpected(statement.error());
+    }
+    statement->Bind(1, club)
+        .Bind(2, account)
+        .Bind(3, economy::PlaceKindName(economy::PlaceKind::TableStake));
+    return AnyRow(*statement);
+}
+
 realtime::Expected<bool, std::string> SqliteClubStore::IsMember(std::int64_t club,
                                                                 std::int64_t account) {
     auto statement = db_->Prepare("SELECT 1 FROM club_members WHERE club_id = ?1 AND "

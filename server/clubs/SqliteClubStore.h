@@ -20,6 +20,10 @@ public:
     realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) override;
     realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club,
                                                      const PlayRows& rows) override;
+    realtime::Expected<std::vector<std::int64_t>, std::string>
+    ChipHoldersOf(std::int64_t club) override;
+    realtime::Expected<bool, std::string> HoldsStake(std::int64_t club,
+                                                     std::int64_t account) override;
     realtime::Expected<bool, std::string> IsMember(std::int64_t club,
                                                    std::int64_t account) override;
     realtime::Expected<std::int64_t, std::string> Create(const std::string& name,

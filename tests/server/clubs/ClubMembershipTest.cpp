@@ -90,6 +90,19 @@ TEST_F(ClubMembership, ALeavingMembersClubChipsGoBackToTheBank) {
     Join(*manager, *ravi, "Ravi", club);
     ASSERT_EQ(ledger->Mint(Place::ClubBank(id), 10000, "test bank"), std::nullopt);
     ASSERT_TRUE(Ask(*manager, "SendOut", Transfer(club, 12.34, {"Ravi"})).GetBool("status"));
+    // Seated at the club's table he must stand up first: his stake would come back to a club
+    // he no longer belongs to.
+    auto table = database->Prepare("INSERT INTO club_tables (id, club_id, name, record, opened) "
+                                   "VALUES (7, ?1, 'Meera''s table', '{}', '2026-12-20 09:00:00')");
+    ASSERT_TRUE(table);
+    table->Bind(1, id);
+    ASSERT_EQ(table->Run(), std::nullopt);
+    const Place chips = Place::ClubMember(id, AccountOf("Ravi"));
+    const Place stake = Place::TableStake(7, AccountOf("Ravi"));
+    ASSERT_EQ(ledger->Transfer(chips, stake, 1000, "buy-in"), std::nullopt);
+    EXPECT_EQ(Ask(*ravi, "LeaveClub", ClubKey("clubId", club)).GetUtfString("message"),
+              "Leave the club's tables before leaving the club");
+    ASSERT_EQ(ledger->Transfer(stake, chips, 1000, "cash-out"), std::nullopt);
 
     const auto left = Ask(*ravi, "LeaveClub", ClubKey("clubId", club));
     EXPECT_TRUE(left.GetBool("status")) << left.GetUtfString("message");
@@ -117,6 +130,10 @@ TEST_F(ClubMembership, DisbandingSendsEveryChipOfTheClubToTheManagersOwnBalance)
     ASSERT_TRUE(
         Ask(*manager, "SendOut", Transfer(club, 10.01, {"Ravi", "Asha"})).GetBool("status"));
     ASSERT_TRUE(Ask(*manager, "SendOut", Transfer(club, 0.5, {"Meera"})).GetBool("status"));
+    // Ravi leaves (his 10.01 back to the bank), and then a table cashes 0.77 out to him.
+    ASSERT_TRUE(Ask(*ravi, "LeaveClub", ClubKey("clubId", club)).GetBool("status"));
+    ASSERT_EQ(ledger->Mint(Place::ClubMember(id, AccountOf("Ravi")), 77, "late cash-out"),
+              std::nullopt);
     const server::Chips before = Held(Place::Player(AccountOf("Meera")));
     // Every push so far is taken: an answer comes after them.
     for (auto* probe : {ravi.get(), asha.get()}) {
@@ -127,11 +144,11 @@ TEST_F(ClubMembership, DisbandingSendsEveryChipOfTheClubToTheManagersOwnBalance)
     const auto disbanded = Ask(*manager, "DisbandClub", ClubKey("id", club));
     EXPECT_TRUE(disbanded.GetBool("status")) << disbanded.GetUtfString("message");
     EXPECT_EQ(disbanded.GetUtfString("ClubId"), club);
-    EXPECT_TRUE(Updated(*ravi)) << "the members' lobbies drop the club";
-    EXPECT_TRUE(Updated(*asha));
+    EXPECT_TRUE(Updated(*asha)) << "the members' lobbies drop the club";
 
-    // Bank 1000.00 and fees 2.50, with the 20.52 the members held back in it first.
-    EXPECT_EQ(Held(Place::Player(AccountOf("Meera"))), before + 100000 + 250);
+    // Bank 1000.00 and fees 2.50, with the 20.52 the members held back in it first, and the
+    // 0.77 of the one who had left.
+    EXPECT_EQ(Held(Place::Player(AccountOf("Meera"))), before + 100000 + 250 + 77);
     for (const auto& name : {"Meera", "Ravi", "Asha"}) {
         EXPECT_EQ(Held(Place::ClubMember(id, AccountOf(name))), 0) << name;
     }
