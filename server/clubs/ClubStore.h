@@ -14,8 +14,9 @@ namespace server::clubs {
 // logic strand only.
 class ClubStore {
 public:
-    // The most trades TradesOf lists.
+    // The most trades TradesOf lists, and join requests JoinRequestsOf.
     static constexpr std::int64_t kTradesListed = 100;
+    static constexpr std::int64_t kRequestsListed = 200;
 
     virtual ~ClubStore() = default;
 
@@ -72,7 +73,7 @@ public:
     // The clubs the account waits to join.
     virtual realtime::Expected<std::vector<std::int64_t>, std::string>
     JoinRequestsBy(std::int64_t account) = 0;
-    // The club's pending requests, oldest first.
+    // The club's oldest pending requests, oldest first.
     virtual realtime::Expected<std::vector<JoinRequest>, std::string>
     JoinRequestsOf(std::int64_t club) = 0;
     // Settles the account's request: with `accept` he becomes an active member in the same

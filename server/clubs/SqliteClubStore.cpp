@@ -283,11 +283,11 @@ SqliteClubStore::JoinRequestsOf(std::int64_t club) {
     auto statement =
         db_->Prepare("SELECT r.account_id, a.username, a.referral_code, strftime(?2, r.time) "
                      "FROM club_join_requests r JOIN accounts a ON a.id = r.account_id "
-                     "WHERE r.club_id = ?1 ORDER BY r.rowid");
+                     "WHERE r.club_id = ?1 ORDER BY r.rowid LIMIT ?3");
     if (!statement) {
         return MakeUnexpected(statement.error());
     }
-    statement->Bind(1, club).Bind(2, kIsoUtc);
+    statement->Bind(1, club).Bind(2, kIsoUtc).Bind(3, kRequestsListed);
     return AllRows(*statement, [](const storage::Statement& row) {
         return JoinRequest{row.Int(0), row.Text(1), row.Text(2), row.Text(3)};
     });
