@@ -16,7 +16,7 @@ struct TableSetup {
     games::TeenPattiSettings settings;
     // "gps": a seat needs the player's location.
     bool gps = false;
-    // "ip": shown only; the reference server does not check addresses.
+    // "ip": one seat per network address.
     bool ip = false;
     bool isPrivate = false;
     std::string gameCode;

@@ -2,6 +2,7 @@
 // time, then delivery of the engine's events and their chips.
 #include "server/rooms/teenpatti/TeenPattiRoom.h"
 
+#include "server/core/Connection.h"
 #include "server/core/Room.h"
 #include "server/core/User.h"
 #include "server/core/World.h"
@@ -114,6 +115,10 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
         Answer(world, request, "selectSeat", false, kNeedsLocation);
         return;
     }
+    if (setup_.ip && AddressTaken(*request.user)) {
+        Answer(world, request, "selectSeat", false, kSameAddress);
+        return;
+    }
     // The chips move first: the seat is only given to chips already on the table.
     if (auto error = stakes_.BuyIn(*member, take.buyIn, "buy-in")) {
         Answer(world, request, "selectSeat", false, LedgerRefusal(world, *error));
@@ -129,6 +134,7 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
         return;
     }
     accounts_[name] = *member;
+    addresses_[name] = request.user->connection()->address();
     RememberClubChips(*member, name);
     Answer(world, request, "selectSeat", true, "");
 }
@@ -197,6 +203,18 @@ games::Result<std::int64_t> TeenPattiRoom::Member(World& world, const User& user
         return Fail::Fail(kNotMember);
     }
     return **account;
+}
+
+bool TeenPattiRoom::AddressTaken(const User& user) const {
+    const std::string& address = user.connection()->address();
+    for (const auto& seated : table_.Info().users) {
+        const auto it = addresses_.find(seated);
+        if (!seated.empty() && seated != user.name() && it != addresses_.end() &&
+            it->second == address) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::int64_t> TeenPattiRoom::SeatedAccount(const std::string& user) const {

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kNeedsLocation =
         "This table needs your location: allow location access and try again";
     static constexpr const char* kNotSeated = "You are not seated at this table";
+    static constexpr const char* kSameAddress =
+        "A player from your network address sits at this table already";
     static constexpr const char* kUnavailable = "Tables are unavailable, try again later";
     // The command of refusals that the table protocol gives no answer of its own.
     static constexpr const char* kRefused = "ActionRefused";
@@ -69,6 +71,8 @@ private:
 
     // The account of a proved, active member of the table's club, or the refusal's text.
     games::Result<std::int64_t> Member(World& world, const User& user);
+    // Whether another seated player came from `user`'s network address.
+    bool AddressTaken(const User& user) const;
     // The seat's account when the user sits at this table.
     std::optional<std::int64_t> SeatedAccount(const std::string& user) const;
     // The text of a ledger refusal for the player; a storage failure is logged.
@@ -85,6 +89,8 @@ private:
     games::TeenPattiTable table_;
     // Everyone who has sat here: the ledger's account of each name.
     std::map<std::string, std::int64_t> accounts_;
+    // The network address each seated player sat down from, for a table with "ip".
+    std::map<std::string, std::string> addresses_;
     // Each seated player's club chips off the table as last read, for "i".
     std::map<std::string, Chips> clubChips_;
     // The running hand's winnings by name, until its summary settles it.

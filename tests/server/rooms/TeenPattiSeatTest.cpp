@@ -21,6 +21,7 @@ protected:
         OpenTable("Diwali Table", Setup(club, kTable));
         auto gps = Setup(club, kGpsTable);
         gps.gps = true;
+        gps.ip = true;
         OpenTable("Holi Table", gps);
     }
 
@@ -50,6 +51,8 @@ TEST_F(TeenPattiSeat, OnlyAProvedMemberWithTheChipsAndTheLocationSits) {
     DataObject noSeat;
     noSeat.PutInt("buyIn", 200);
     const std::vector<Case> cases = {
+        {"a second player from one network address", ravi.get(), "Holi Table", seat(1, 200),
+         TeenPattiRoom::kSameAddress},
         {"a zone login under a member's name", guest.get(), "Diwali Table", seat(0, 200),
          TeenPattiRoom::kSignIn},
         {"a proved player of no club", outsider.get(), "Diwali Table", seat(0, 200),
@@ -64,6 +67,9 @@ TEST_F(TeenPattiSeat, OnlyAProvedMemberWithTheChipsAndTheLocationSits) {
         {"no seat named", ravi.get(), "Diwali Table", noSeat,
          "key \"seat\": expected int but the key is missing"},
     };
+    // Meera sits at the table of one seat per address: every client here comes from loopback.
+    Enter(*meera, "Holi Table");
+    EXPECT_TRUE(Sit(*meera, 0, 100).GetBool("status"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Enter(*c.player, c.room);
@@ -78,7 +84,9 @@ TEST_F(TeenPattiSeat, OnlyAProvedMemberWithTheChipsAndTheLocationSits) {
     EXPECT_EQ(ClubChips(club, "Ravi"), 300);
     EXPECT_EQ(Stake(kTable, "Ravi"), 0);
 
-    // With his location Ravi sits at the table that needs it; the seat shows in "i".
+    // With his location Ravi sits at the table that needs it once Meera is gone; the seat shows
+    // in "i".
+    meera->probe.client.LeaveRoom(*meera->room);
     Enter(*ravi, "Holi Table");
     EXPECT_TRUE(Sit(*ravi, 2, 200).GetBool("status"));
     auto info = ravi->Next("i");
@@ -87,6 +95,7 @@ TEST_F(TeenPattiSeat, OnlyAProvedMemberWithTheChipsAndTheLocationSits) {
     EXPECT_EQ(info->GetDoubleArray("a")[2], 200.0);
     EXPECT_EQ(info->GetDoubleArray("balance")[2], 100.0);
     EXPECT_TRUE(info->GetBool("gps"));
+    EXPECT_TRUE(info->GetBool("ip"));
     EXPECT_EQ(ClubChips(club, "Ravi"), 100);
     EXPECT_EQ(Stake(kGpsTable, "Ravi"), 200);
     ExpectAudited();
