@@ -230,4 +230,22 @@ TEST_F(TeenPattiSeat, ClosingTheRoomOrStoppingTheServerInAHandGivesTheStakesBack
     }
 }
 
+TEST_F(TeenPattiSeat, SitOutSwitchesTheSeatOutAndBackIn) {
+    Enter(*ravi, "Diwali Table");
+    ravi->Send("SitOut");
+    auto refused = ravi->Next("ActionRefused");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->GetUtfString("message"), TeenPattiRoom::kNotSeated);
+
+    EXPECT_TRUE(Sit(*ravi, 1, 100).GetBool("status"));
+    ASSERT_TRUE(ravi->Next("i"));
+    for (const bool out : {true, false}) {
+        SCOPED_TRACE(out);
+        ravi->Send("SitOut");
+        auto info = ravi->Next("i");
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->GetBoolArray("sitOut")[1], out);
+    }
+}
+
 } // namespace
