@@ -147,7 +147,8 @@ TEST_F(TeenPattiHand, AHandIsPlayedToAWinnerEachSeeingOnlyHisOwnCards) {
     meera().Send("bp", Bet(20, false, true));
 
     // The show turns the two hands left face up for everybody, and only those.
-    std::string winner;
+    // Suits never decide: equal hands split the pot, the odd chip to the first after the dealer.
+    std::map<std::string, server::Chips> won;
     for (auto* player : {&meera(), &ravi(), &asha(), watcher.get()}) {
         auto shown = player->Next("UPlayerCard");
         ASSERT_TRUE(shown) << player->name;
@@ -155,14 +156,22 @@ TEST_F(TeenPattiHand, AHandIsPlayedToAWinnerEachSeeingOnlyHisOwnCards) {
         const auto& shownHands = shown->GetUtfStringArray("pc");
         ASSERT_EQ(users, (std::vector<std::string>{"Ravi", "Meera"}));
         EXPECT_EQ(shownHands, (std::vector<std::string>{hands["Ravi"], hands["Meera"]}));
-        auto won = player->Next("w");
-        ASSERT_TRUE(won);
-        winner = won->GetUtfString("u");
-        // A pot of 70 less the club's 10% fee.
-        EXPECT_EQ(won->GetDouble("a"), 63.0);
+        // The winners come before the seed.
+        ASSERT_TRUE(player->Next("SeedRevealed"));
+        std::map<std::string, server::Chips> seen;
+        for (const auto& winner : player->All("w")) {
+            seen[winner.GetUtfString("u")] += static_cast<server::Chips>(winner.GetDouble("a"));
+        }
+        won = seen;
     }
-    ASSERT_TRUE(winner == "Ravi" || winner == "Meera") << winner;
-    const std::string loser = winner == "Ravi" ? "Meera" : "Ravi";
+    ASSERT_FALSE(won.empty());
+    // A pot of 70 less the club's 10% fee.
+    server::Chips paid = 0;
+    for (const auto& [name, amount] : won) {
+        EXPECT_TRUE(name == "Ravi" || name == "Meera") << name;
+        paid += amount;
+    }
+    EXPECT_EQ(paid, 63);
     // Nobody but Asha ever received her hand.
     for (auto* player : {&meera(), &ravi(), watcher.get()}) {
         for (const auto& response : player->seen) {
@@ -177,8 +186,9 @@ TEST_F(TeenPattiHand, AHandIsPlayedToAWinnerEachSeeingOnlyHisOwnCards) {
     }
 
     live.Settle();
-    EXPECT_EQ(Stake(kTable, winner), 500 - 30 + 63);
-    EXPECT_EQ(Stake(kTable, loser), 500 - 30);
+    for (const char* name : {"Ravi", "Meera"}) {
+        EXPECT_EQ(Stake(kTable, name), 500 - 30 + won[name]) << name;
+    }
     EXPECT_EQ(Stake(kTable, "Asha"), 500 - 10);
     EXPECT_EQ(Balance(Place::ClubFee(club)), 7 * server::kHundredthsPerChip);
     ExpectAudited();

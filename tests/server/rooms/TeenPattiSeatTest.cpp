@@ -87,6 +87,9 @@ TEST_F(TeenPattiSeat, OnlyAProvedMemberWithTheChipsAndTheLocationSits) {
     // With his location Ravi sits at the table that needs it once Meera is gone; the seat shows
     // in "i".
     meera->probe.client.LeaveRoom(*meera->room);
+    // The server has handled her leaving once it answers her next request.
+    meera->probe.client.SendExtensionRequest("ClubDetails", {});
+    ASSERT_TRUE(meera->Next("ClubDetails"));
     Enter(*ravi, "Holi Table");
     EXPECT_TRUE(Sit(*ravi, 2, 200).GetBool("status"));
     auto info = ravi->Next("i");
