@@ -8,8 +8,10 @@
 #include "client/scenes/lobby/LobbyPieces.h"
 #include "client/scenes/lobby/LobbySections.h"
 #include "client/scenes/lobby/ScrolledList.h"
+#include "client/scenes/lobby/TableListNote.h"
 #include "client/services/Localization.h"
 #include "client/services/LocalizedPlaceholder.h"
+#include "client/services/LocalizedText.h"
 #include "client/ui/ToggleAction.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -141,8 +143,10 @@ void TableList(engine::GameObject* pane, LobbyManager& lobby) {
     engine::GameObject* list =
         ScrolledList::Build(pane, "TableList", {0, -8}, {908, 236}, kRowPitch, L::kWell);
     // The fixed first child: what an empty list means.
-    L::Text(list, "NoTables", "lobby_no_tables", {.fontSize = 22, .colour = L::kMuted}, {0, 0},
-            {860, 60});
+    engine::Label* note = L::Text(list, "NoTables", "lobby_no_tables",
+                                  {.fontSize = 22, .colour = L::kMuted}, {0, 0}, {860, 60});
+    note->gameObject()->AddComponent<TableListNote>()->text =
+        note->gameObject()->GetComponent<LocalizedText>();
     lobby.tableParent = list;
     lobby.tableRow = TableRow();
 }
@@ -156,41 +160,36 @@ void QuickJoin(engine::GameObject* pane) {
              .fontStyle = engine::FontStyle::Bold,
              .alignment = kLeft},
             {-176, -150}, {540, 26});
+    // The boots and types the club tables are most often opened at; each tile shows a card of
+    // its game.
     struct Tile {
         const char* type;
         const char* key;
         int boot;
-        bool comingSoon;
+        const char* card;
     };
-    const Tile kTiles[] = {{"Classic", "lobby_type_classic", 10, false},
-                           {"Classic", "lobby_type_classic", 100, false},
-                           {"Classic", "lobby_type_classic", 1000, false},
-                           {"NoLimit", "lobby_type_no_limit", 100, false},
-                           {"Variation", "lobby_type_variation", 0, true}};
+    const Tile kTiles[] = {{"Classic", "lobby_type_classic", 10, "card_14_1"},
+                           {"Classic", "lobby_type_classic", 100, "card_14_2"},
+                           {"Classic", "lobby_type_classic", 1000, "card_14_4"},
+                           {"NoLimit", "lobby_type_no_limit", 50, "card_13_3"},
+                           {"Variation", "lobby_type_variation", 20, "card_11_2"}};
     float x = -394;
     for (const Tile& tile : kTiles) {
         engine::GameObject* object =
             B::Panel(pane, std::string("QuickJoin") + tile.type + std::to_string(tile.boot),
                      {x, -222}, {112, 120});
-        object->AddComponent<engine::Image>()->color =
-            tile.comingSoon ? L::kWell : SceneBuilder::Hex(0xFFF3D6);
+        object->AddComponent<engine::Image>()->color = SceneBuilder::Hex(0xFFF3D6);
         auto* click = object->AddComponent<LobbyItemClick>();
         click->type = tile.type;
         click->bootAmount = tile.boot;
-        click->isComingSoon = tile.comingSoon;
-        B::Image(object, "Chip",
-                 tile.comingSoon ? "icon_lock" : "chip_" + std::to_string(tile.boot), {0, 20},
-                 {56, 56}, tile.comingSoon ? L::kMuted : engine::Color::white());
+        B::Image(object, "Card", tile.card, {0, 20}, {40, 56});
         L::Text(object, "Type", tile.key,
                 {.fontSize = 18, .colour = Palette::kInk, .fontStyle = engine::FontStyle::Bold},
                 {0, -22}, {96, 22});
-        if (tile.comingSoon)
-            L::Text(object, "Boot", "lobby_coming_soon", {.fontSize = 15, .colour = L::kMuted},
-                    {0, -42}, {96, 20});
-        else
-            B::Label(object, "Boot",
-                     Localization::GetString("lobby_tile_boot", {std::to_string(tile.boot)}),
-                     {.fontSize = 16, .colour = L::kMuted}, {0, -42}, {96, 20});
+        B::Label(object, "Boot",
+                 Localization::GetString("lobby_tile_boot", {std::to_string(tile.boot)}),
+                 {.fontSize = 16, .colour = Palette::kGreen, .fontStyle = engine::FontStyle::Bold},
+                 {0, -42}, {96, 20});
         x += 122;
     }
 }

@@ -185,6 +185,7 @@ TEST_F(LobbySceneTest, TheFirstClubOpensAndPickingAnotherShowsItsHeaderAndAsksFo
     ASSERT_TRUE(WaitUntil([&] { return TableNames().empty(); }));
     StepFrames(1);
     EXPECT_TRUE(At("Menu/Tables/TableList/Rows/NoTables")->activeSelf());
+    EXPECT_EQ(Text("Menu/Tables/TableList/Rows/NoTables"), "No table is running in this club yet.");
 
     // The chip counter's news of the club's balance reaches the header's label.
     ClubAmountUpdates::onClubAmountUpdated.Invoke("C2", 1500.5);
@@ -208,6 +209,12 @@ TEST_F(LobbySceneTest, TheFilterSwitchesNarrowTheList) {
     EXPECT_EQ(TableNames(), (std::vector<std::string>{"Jasmine", "Neem"})) << "Tulsi has no one";
     EXPECT_TRUE(Widget<engine::Toggle>("Menu/Tables/Filters/All")->isOn());
     EXPECT_FALSE(Widget<engine::Toggle>("Menu/Tables/Filters/Classic")->isOn());
+    // A filter that hides every table says so, rather than that the club runs none.
+    flip("Variation");
+    StepFrames(1);
+    EXPECT_TRUE(TableNames().empty());
+    EXPECT_TRUE(At("Menu/Tables/TableList/Rows/NoTables")->activeSelf());
+    EXPECT_EQ(Text("Menu/Tables/TableList/Rows/NoTables"), "No table fits these filters.");
 }
 
 TEST_F(LobbySceneTest, EveryRefusalReachesTheWarningBox) {
