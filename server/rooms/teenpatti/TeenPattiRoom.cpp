@@ -97,7 +97,9 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
         Answer(world, request, refusal, false, LedgerRefusal(world, chips.error()));
         return;
     }
-    clubChips_[request.user->name()] = *chips;
+    if (!ask.buyIn) {
+        clubChips_[request.user->name()] = *chips;
+    }
     DataObject answer;
     answer.PutBool("isBuy", ask.buyIn);
     answer.PutDouble("balance", economy::ChipsToWire(*chips));
