@@ -144,7 +144,9 @@ TableBootSelector* CreateTableSection::Build(MenuManager& menu) {
     form->autoExtensionSlider = extension;
     form->autoExtensionText =
         L::Value(body, "AutoExtensionText",
-                 {.fontSize = 18, .colour = L::kMuted, .alignment = kLeft}, {362, -136}, {176, 30});
+                 {.fontSize = 18, .colour = L::kMuted, .alignment = kLeft}, {330, -136}, {110, 30});
+    L::Text(body, "AutoExtensionUnit", "lobby_minutes",
+            {.fontSize = 18, .colour = L::kMuted, .alignment = kLeft}, {420, -136}, {60, 30});
 
     L::Text(body, "LimitsLabel", "lobby_limits", kRowLabel, {kLabelX, -188}, {160, 36});
     form->ipRestriction = L::Switch(body, "IpRestriction", "lobby_ip_limit", {-180, -188}, 220);
