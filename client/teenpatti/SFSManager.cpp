@@ -200,8 +200,4 @@ void SFSManager::Send(const std::string& cmd, const realtime::DataObject& params
     SFS::SendExtensionRequest(cmd, params, room);
 }
 
-void SFSManager::SwitchTable() const {
-    Send(table_commands::kSwitchTable, realtime::DataObject{});
-}
-
 } // namespace client

@@ -39,8 +39,6 @@ public:
     // Sends a table request to this table's room (the joined room of that name until a response
     // of it has been accepted), never to another table's.
     void Send(const std::string& cmd, const realtime::DataObject& params) const;
-    // The switch-table button.
-    void SwitchTable() const;
 
 protected:
     void OnEnable() override;
