@@ -62,13 +62,10 @@ void BettingPanel::OnEnable() {
         wiring_.push_back(
             sideShowButton->onClick.Subscribe([this] { betPlace(betamount_, Action::SideShow); }));
     Wire(cardSeenButton, &BettingPanel::SeeCards);
-    if (betSlider) {
+    if (betSlider)
         wiring_.push_back(
             betSlider->onValueChanged.Subscribe([this](float) { OnSliderValueChange(); }));
-        betSlider->minValue = static_cast<float>(turnStatus.betamount);
-        betSlider->maxValue = static_cast<float>(turnStatus.maxBetAmount);
-        betSlider->value(static_cast<float>(turnStatus.betamount));
-    }
+    SetStakeLimits(turnStatus);
     if (game && game->bettingInfoPanel)
         game->bettingInfoPanel->SetActive(false);
 }
@@ -78,6 +75,15 @@ void BettingPanel::OnDisable() {
     GameManager* game = sfsManager ? sfsManager->gameManger.get() : nullptr;
     if (game && game->bettingInfoPanel)
         game->bettingInfoPanel->SetActive(true);
+}
+
+void BettingPanel::SetStakeLimits(const LoadTurnStatusData& turn) {
+    turnStatus = turn;
+    if (!betSlider)
+        return;
+    betSlider->minValue = static_cast<float>(turn.betamount);
+    betSlider->maxValue = static_cast<float>(turn.maxBetAmount);
+    betSlider->value(static_cast<float>(turn.betamount));
 }
 
 void BettingPanel::isBlind(bool value) {

@@ -52,6 +52,9 @@ public:
     std::int32_t betamount() const { return betamount_; }
     void betamount(std::int32_t value);
 
+    // The turn's stake and its limit: the slider runs between them and starts at the stake. The
+    // stakes change within one turn when the player looks at his cards.
+    void SetStakeLimits(const LoadTurnStatusData& turn);
     void UpdateButton();
     void IsLowBalanceCondition();
     void UpdateBetAmount(std::int32_t value) { betamount(value); }

@@ -234,13 +234,16 @@ void GameManager::SeatWatching(const LoadInfoData& info) {
                 take->SetActive(false);
             seat->ShowCard();
             MoveSeat(*seat, static_cast<int>(k));
-        } else if (seat->gameObject()->activeSelf()) {
-            seat->playerName("");
-            seat->isShowinCard = false;
-            seat->gameObject()->SetActive(false);
+        } else {
+            if (seat->gameObject()->activeSelf()) {
+                seat->playerName("");
+                seat->isShowinCard = false;
+                seat->gameObject()->SetActive(false);
+                seat->isPlaying(false);
+            }
+            // Also after the local player stood up, when the seated view had hidden them.
             if (take)
                 take->SetActive(true);
-            seat->isPlaying(false);
         }
     }
 }
@@ -293,9 +296,12 @@ void GameManager::SeatAround(const LoadInfoData& info, std::size_t a) {
         seat->playerName("");
         seat->isPlaying(false);
         seat->gameObject()->SetActive(false);
-        if (entry.takeSeat)
-            entry.takeSeat->gameObject()->SetActive(true);
     }
+    // A seated player takes no second seat, and the buttons would stand where the turned table
+    // puts other players.
+    for (const LoadPlayer& entry : player)
+        if (entry.takeSeat)
+            entry.takeSeat->gameObject()->SetActive(false);
     LoaderIndicator::hideLoader();
 }
 
@@ -399,11 +405,13 @@ void GameManager::OnTurnStatus(const LoadTurnStatusData& turn) {
     betAmount = turn.betamount;
     if (!panel)
         return;
-    panel->turnStatus = turn;
     panel->sfsManager = sfsManager;
+    panel->turnStatus = turn;
     if (!panelShown) {
         onIndicateTurn.Invoke(roomName());
         panel->gameObject()->SetActive(true);
+    } else {
+        panel->SetStakeLimits(turn);
     }
     Show(bettingInfoPanel, false);
     if (panel->obj)

@@ -105,7 +105,7 @@ void SideShow(engine::GameObject& root, GameManager& game) {
         B::Button(box, "AcceptButton", "Accept", {-130, -70}, {200, 56}, P::kGreen);
     game.sideShowReject = B::Button(box, "RejectButton", "Reject", {130, -70}, {200, 56}, P::kRed);
     game.sideShowOk = B::Button(box, "OkButton", "OK", {0, -70}, {200, 56}, P::kGrey);
-    engine::GameObject* notice = B::Panel(&root, "SideShowNotice", {0, 140}, {640, 60});
+    engine::GameObject* notice = B::Panel(&root, "SideShowNotice", {0, 100}, {640, 60});
     B::Background(notice, B::Hex(0x000000, 0.75f));
     game.sideShowMsgPanelText =
         B::Label(notice, "Text", "", {.fontSize = 22, .colour = P::kGold}, {0, 0}, {620, 40});
@@ -135,7 +135,7 @@ void Variations(engine::GameObject& root, GameManager& game) {
         item->button = button;
         item->gameManager = &game;
     }
-    engine::GameObject* wait = B::Panel(&root, "VariationWait", {0, 140}, {560, 64});
+    engine::GameObject* wait = B::Panel(&root, "VariationWait", {0, 100}, {560, 64});
     B::Background(wait, B::Hex(0x000000, 0.75f));
     B::Label(wait, "Text", "Another player is choosing the variation",
              {.fontSize = 22, .colour = P::kPaper}, {-40, 0}, {460, 44});
@@ -148,7 +148,7 @@ void Variations(engine::GameObject& root, GameManager& game) {
 // ---- notices
 
 void Notices(engine::GameObject& root, SFSManager& decoder) {
-    engine::GameObject* bar = B::Panel(&root, "Notification", {0, 150}, {760, 56});
+    engine::GameObject* bar = B::Panel(&root, "Notification", {0, 100}, {760, 56});
     B::Background(bar, B::Hex(0x7A1F1F, 0.9f));
     decoder.notificationText =
         B::Label(bar, "Text", "", {.fontSize = 20, .colour = P::kPaper}, {-30, 0}, {680, 36});

@@ -25,11 +25,11 @@ using P = Palette;
 
 // ---- the layouts' places, position 0 (the local player) at the bottom, then clockwise
 
-const std::vector<engine::Vector2> kFourPlaces = {{0, -205}, {-470, 40}, {0, 215}, {470, 40}};
+const std::vector<engine::Vector2> kFourPlaces = {{0, -205}, {-470, 40}, {0, 160}, {470, 40}};
 const std::vector<engine::Vector2> kFivePlaces = {
-    {0, -205}, {-470, -60}, {-270, 215}, {270, 215}, {470, -60}};
+    {0, -205}, {-470, -60}, {-270, 160}, {270, 160}, {470, -60}};
 const std::vector<engine::Vector2> kSixPlaces = {{0, -205}, {-470, -95}, {-470, 150},
-                                                 {0, 215},  {470, 150},  {470, -95}};
+                                                 {0, 160},  {470, 150},  {470, -95}};
 constexpr engine::Vector2 kTableCentre{0, 40};
 constexpr engine::Vector2 kSeatSize{180, 140};
 constexpr engine::Vector2 kCardSize{48, 68};

@@ -26,6 +26,13 @@ constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
 
 // ---- the root and its top bar
 
+// A button of the top bar, whose captions are smaller than a form's.
+engine::Button* Small(engine::Button* button) {
+    if (auto* caption = button->gameObject()->FindChild("Text")->GetComponent<engine::Label>())
+        caption->fontSize = 20;
+    return button;
+}
+
 void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     engine::GameObject* bar = B::Panel(&root, "TopBar", {0, 262}, {1248, 56});
     game.tableIdText =
@@ -51,13 +58,13 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
 
     const engine::Ref<Table> view(&table);
     const engine::Ref<GameManager> controller(&game);
-    ClickAction::Attach(B::Button(bar, "LeaveButton", "Leave", {563, 0}, {104, 48}, P::kRed),
+    ClickAction::Attach(Small(B::Button(bar, "LeaveButton", "Leave", {563, 0}, {104, 48}, P::kRed)),
                         [view] {
                             if (view)
                                 view->OnLeave();
                         });
     engine::Button* remove =
-        B::Button(bar, "RemoveButton", "Remove", {451, 0}, {104, 48}, P::kGrey);
+        Small(B::Button(bar, "RemoveButton", "Remove", {451, 0}, {104, 48}, P::kGrey));
     ClickAction::Attach(remove, [view] {
         if (view)
             view->OnRemoveRoom();
@@ -67,7 +74,7 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     // What a seated player may do besides playing; a watcher sees the hint to pick a seat.
     engine::GameObject* seated = B::Panel(bar, "SeatedControls", {243, 0}, {296, 48});
     const auto control = [&](const char* name, const char* caption, float x, auto action) {
-        ClickAction::Attach(B::Button(seated, name, caption, {x, 0}, {96, 44}, P::kGrey),
+        ClickAction::Attach(Small(B::Button(seated, name, caption, {x, 0}, {96, 44}, P::kGrey)),
                             [controller, action] {
                                 if (controller)
                                     (controller.get()->*action)();
@@ -81,15 +88,18 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     game.fivePlayerEmptySeat = seated;
     game.sixPlayerEmptySeat = seated;
     game.seatObject = B::Label(bar, "PickASeat", "Watching: pick an empty seat to play",
-                               {.fontSize = 20, .colour = P::kPaper}, {243, 0}, {296, 44})
+                               {.fontSize = 18, .colour = P::kPaper}, {243, 0}, {296, 44})
                           ->gameObject();
 }
 
 // ---- the pot
 
+// Beside and below the pot, clear of every layout's cards.
+constexpr engine::Vector2 kChipStackPlaces[] = {{-158, -40}, {0, -115}, {158, -40}};
+
 void Pot(engine::GameObject& root, GameManager& game) {
-    game.centerPos = B::Panel(&root, "PotHome", {0, 40}, {10, 10});
-    engine::GameObject* pot = B::Panel(&root, "Pot", {0, 40}, {200, 100});
+    game.centerPos = B::Panel(&root, "PotHome", {0, -36}, {10, 10});
+    engine::GameObject* pot = B::Panel(&root, "Pot", {0, -36}, {200, 96});
     B::Image(pot, "Chip", "chip_100", {0, 14}, {64, 64});
     game.centerPoint = pot;
     game.centerText =
@@ -98,9 +108,8 @@ void Pot(engine::GameObject& root, GameManager& game) {
                  {0, -34}, {200, 30});
     pot->SetActive(false);
     for (int i = 0; i < 3; ++i)
-        game.coinStackParent.emplace_back(B::Panel(&root, "ChipStacks" + std::to_string(i),
-                                                   {-110.0f + 110.0f * static_cast<float>(i), -40},
-                                                   {90, 50}));
+        game.coinStackParent.emplace_back(
+            B::Panel(&root, "ChipStacks" + std::to_string(i), kChipStackPlaces[i], {90, 40}));
     game.coinStack = engine::Template<engine::Image>("ChipStack", [](engine::GameObject& stack) {
         stack.rectTransform.SetSize(34, 34);
         stack.AddComponent<engine::Image>("chip_10");
@@ -108,7 +117,7 @@ void Pot(engine::GameObject& root, GameManager& game) {
     game.variationText =
         B::Label(&root, "Variation", "",
                  {.fontSize = 26, .colour = P::kGold, .fontStyle = engine::FontStyle::Bold},
-                 {0, -90}, {400, 34});
+                 {0, 262}, {180, 30});
 }
 
 void BuildView(engine::GameObject& root) {

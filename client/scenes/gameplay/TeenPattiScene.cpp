@@ -145,8 +145,8 @@ void TeenPattiScene::Build() {
             handler->OnClubRequest();
     });
     engine::Button* lobby =
-        B::Button(canvas, "LobbyButton", Localization::GetString("gameplay_back"), {510, 318},
-                  {220, 46}, P::kGrey);
+        B::Button(canvas, "LobbyButton", Localization::GetString("gameplay_back"), {494, 318},
+                  {260, 46}, P::kGrey);
     LocalizedText::Attach(lobby->gameObject(), "gameplay_back");
     ClickAction::Attach(lobby, [owner = engine::Ref<CommonHandler>(host)] {
         if (owner)

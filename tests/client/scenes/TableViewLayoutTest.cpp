@@ -1,8 +1,8 @@
 // A Teen Patti table view fits small and large windows as every scene does: each of its objects
 // (hidden pop-ups and every seat layout too) stays inside the window by the screen margin and
 // inside the panel holding it by the panel margin, unless it fills its parent; and the objects
-// that face each other on the felt (seats, card holders, take-seat buttons of a layout, the
-// betting and limits panels) do not overlap.
+// that face each other on the felt (the top bar, seats, card holders, the pot and its chip
+// stacks, the betting and limits panels) do not overlap.
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/gameplay/TableView.h"
 #include "client/teenpatti/BettingPanel.h"
@@ -101,10 +101,14 @@ TEST_P(TableViewLayoutTest, EveryObjectKeepsItsMarginsAndTheFeltsPiecesDoNotOver
     GameManager& game = *root.GetComponent<GameManager>();
     const Rect betting = engine::Layout::ScreenRect(*game.bettingPanel->gameObject());
     const Rect limits = engine::Layout::ScreenRect(*game.bettingInfoPanel);
+    const Rect topBar = engine::Layout::ScreenRect(*root.FindChild("TopBar"));
+    const Rect pot = engine::Layout::ScreenRect(*game.centerPoint);
     for (const auto* layout :
          {&game.fourPlayerPlayerPos, &game.fivePlayerPlayerPos, &game.sixPlayerPlayerPos}) {
-        std::vector<std::pair<std::string, Rect>> pieces = {{"betting panel", betting},
-                                                            {"limits", limits}};
+        std::vector<std::pair<std::string, Rect>> pieces = {
+            {"betting panel", betting}, {"limits", limits}, {"top bar", topBar}, {"pot", pot}};
+        for (const auto& stacks : game.coinStackParent)
+            pieces.push_back({"chip stacks", engine::Layout::ScreenRect(*stacks)});
         const auto& holders = layout == &game.fourPlayerPlayerPos   ? game.fourPlayerCards
                               : layout == &game.fivePlayerPlayerPos ? game.fivePlayerCards
                                                                     : game.sixPlayerCards;

@@ -32,6 +32,11 @@ protected:
     }
 
     BettingPanel& Panel(Table* table) { return *Game(table).bettingPanel; }
+    static realtime::DataObject Named(const std::string& name) {
+        realtime::DataObject p;
+        p.PutUtfString("u", name);
+        return p;
+    }
     bool PanelOpen(Table* table) { return Panel(table).gameObject()->activeInHierarchy(); }
 };
 
@@ -205,6 +210,25 @@ TEST_F(TableHandTest, ARefusedBetSaysWhyAndTheTurnsNextTickOpensThePanelAgain) {
     EXPECT_EQ(WarningShown(), "It is not your turn");
     Deliver("T1", "ts", Turn(kMe, 20, 40, 14));
     EXPECT_TRUE(PanelOpen(table));
+}
+
+TEST_F(TableHandTest, LookingAtTheCardsMidTurnMovesTheSlidersLimitsToTheNewStakes) {
+    Table* table = DealtTable("T1");
+    BettingPanel& panel = Panel(table);
+    Deliver("T1", "ts", Turn(kMe, 10, 20, 15, true));
+    ASSERT_TRUE(Press(table, "BettingPanel/Controls/SeeCardsButton"));
+    ASSERT_TRUE(WaitForRequests("cs", 1));
+    Deliver("T1", "cs", Named(kMe));
+    // The server's fresh turn status: a seen player stakes twice as much.
+    Deliver("T1", "ts", Turn(kMe, 20, 40, 14, false));
+    EXPECT_EQ(ShownCards(table, *SeatOf(table, kMe)),
+              (std::vector<std::string>{"card_14_1", "card_13_1", "card_12_1"}));
+    EXPECT_FLOAT_EQ(panel.betSlider->minValue, 20);
+    EXPECT_FLOAT_EQ(panel.betSlider->maxValue, 40);
+    ASSERT_TRUE(Press(table, "BettingPanel/Controls/ChaalButton"));
+    ASSERT_TRUE(Press(table, "BettingPanel/StakeSlider/BetButton"));
+    ASSERT_TRUE(WaitForRequests("bp", 1));
+    EXPECT_EQ(Received("bp")[0].GetInt("ba"), 20);
 }
 
 TEST_F(TableHandTest, RepeatedTicksOfOneTurnOpenThePanelOnceAndMoveTheRing) {

@@ -99,6 +99,24 @@ TEST_F(TableSeatTakingTest, LaterInformationKeepsTheFirstLayoutAndTheSeatsShown)
     EXPECT_EQ(SeatOf(table, "meena")->seatIndex(), 1);
 }
 
+TEST_F(TableSeatTakingTest, ASeatedPlayerSeesNoTakeSeatButtonsUntilHeStandsUp) {
+    Table* table = OpenTable("T1");
+    GameManager& game = Game(table);
+    const auto shownButtons = [&] {
+        int shown = 0;
+        for (const LoadPlayer& entry : game.player)
+            shown += entry.takeSeat->gameObject()->activeSelf() ? 1 : 0;
+        return shown;
+    };
+    Deliver("T1", "i", Info({"arun", "", "", ""}));
+    EXPECT_EQ(shownButtons(), 3);
+    Deliver("T1", "i", Info({"arun", "", kMe, ""}));
+    EXPECT_EQ(shownButtons(), 0);
+    Deliver("T1", "i", Info({"arun", "", "", ""}));
+    EXPECT_EQ(shownButtons(), 3);
+    EXPECT_EQ(SeatOf(table, kMe), nullptr);
+}
+
 TEST_F(TableSeatTakingTest, ALocationTableTellsADesktopWithoutLocationWhyItCannotSit) {
     MyInfo::longitude = 0;
     MyInfo::latitude = 0;
