@@ -5,6 +5,8 @@ namespace server::games {
 std::string TeenPattiSettings::Problem() const {
     if (seats < 4 || seats > 6)
         return "a Teen Patti table has 4 to 6 seats";
+    if (minPlayers < 2 || minPlayers > seats)
+        return "a hand needs 2 players or more, and no more than the seats";
     if (bootAmount <= 0)
         return "the boot must be positive";
     if (noOfBlind < 0 || maxChaal < 0 || maxPot < 0)

@@ -9,6 +9,7 @@ namespace server::games {
 // The rules of one Teen Patti table. Zero for maxChaal, maxPot or noOfBlind means no limit.
 struct TeenPattiSettings {
     int seats = 6;         // 4, 5 or 6
+    int minPlayers = 2;    // players who can play before a hand starts, 2 to seats
     Chips bootAmount = 10; // taken from every player at the start of a hand; the first stake
     int noOfBlind = 4;     // blind turns a player may play before he must see his cards
     Chips maxChaal = 0;    // highest stake (a blind bet); a seen bet is at most twice it

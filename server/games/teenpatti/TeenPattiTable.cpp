@@ -232,7 +232,8 @@ void TeenPattiTable::Advance(double seconds) {
 void TeenPattiTable::Tick() {
     switch (phase_) {
     case Phase::Waiting:
-        if (CountDownToStart(counter_, settings_.startSeconds, Eligible().size() >= 2))
+        if (CountDownToStart(counter_, settings_.startSeconds,
+                             Eligible().size() >= size_t(settings_.minPlayers)))
             BeginHand();
         return;
     case Phase::ChoosingVariation:
@@ -268,7 +269,7 @@ void TeenPattiTable::Tick() {
 
 void TeenPattiTable::BeginHand() {
     const std::vector<int> eligible = Eligible();
-    if (eligible.size() < 2)
+    if (eligible.size() < size_t(settings_.minPlayers))
         return;
     ++handNumber_;
     auto next = std::upper_bound(eligible.begin(), eligible.end(), dealerSeat_);

@@ -16,6 +16,7 @@ TableSetup ClubTableSetup(const tables::ClubTable& table, std::int64_t tableId) 
     setup.type = t.type;
     auto& rules = setup.settings;
     rules.seats = t.seats;
+    rules.minPlayers = std::clamp(t.minPlayers, 2, std::max(t.seats, 2));
     rules.bootAmount = std::max<games::Chips>(whole(t.boot), 1);
     rules.minBuyIn = std::max(whole(t.minBuyIn), rules.bootAmount);
     rules.maxBuyIn = rules.minBuyIn * kMaxBuyInTimes;

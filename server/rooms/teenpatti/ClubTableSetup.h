@@ -13,7 +13,8 @@ inline constexpr games::Chips kMaxPotBoots = 1024;
 // The most a player may bring, in minimum buy-ins.
 inline constexpr games::Chips kMaxBuyInTimes = 10;
 
-// The Teen Patti rules of a club table as its maker set it (server/tables): seats, boot,
+// The Teen Patti rules of a club table as its maker set it (server/tables): seats, the least
+// players a hand starts with, boot,
 // minimum buy-in (at least the boot; the most is kMaxBuyInTimes as much), turn time, the fee
 // as the percentage of each pot that goes to the club, the location restriction and the type:
 // "NoLimit" without a chaal or pot limit, "Variation" with the dealer choosing the variation,

@@ -62,6 +62,18 @@ TEST(TeenPattiTable, DealsOnlyEachPlayersOwnCards) {
     EXPECT_EQ(t.table.ledger().pot(), 30);
 }
 
+TEST(TeenPattiTable, AHandWaitsForTheTablesLeastPlayers) {
+    TeenPattiSettings settings = Settings();
+    settings.minPlayers = 3;
+    Table t(settings);
+    t.Seat({"a", "b"});
+    t.Advance(10);
+    EXPECT_EQ(t.table.phase(), TeenPattiTable::Phase::Waiting);
+    EXPECT_TRUE(t.table.Apply(SitDown{"c", 2, 1000}));
+    t.Deal();
+    EXPECT_EQ(t.Last<BootCollected>()->users.size(), 3u);
+}
+
 TEST(TeenPattiTable, BettingRangesFollowBlindAndSeen) {
     Table t(Settings());
     t.Seat({"a", "b", "c", "d"});

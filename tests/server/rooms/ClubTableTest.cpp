@@ -14,7 +14,7 @@ RunningTable Table(const std::string& type) {
     table.name = "Diwali 100";
     table.type = type;
     table.seats = 6;
-    table.minPlayers = 2;
+    table.minPlayers = 3;
     table.turnTime = 20;
     table.boot = 1050;
     table.fee = 300;
@@ -48,6 +48,7 @@ TEST(ClubTableSetup, EachTypePlaysWithItsLimitsInWholeChips) {
         const auto& rules = setup.settings;
         EXPECT_EQ(rules.Problem(), "");
         EXPECT_EQ(rules.seats, 6);
+        EXPECT_EQ(rules.minPlayers, 3);
         EXPECT_EQ(rules.bootAmount, 10);
         EXPECT_EQ(rules.minBuyIn, 500);
         EXPECT_EQ(rules.maxBuyIn, 5000);
