@@ -1,6 +1,6 @@
-#include "RummyReference.h"
-
 #include "rummy/RummyArranger.h"
+
+#include "RummyReference.h"
 #include "rummy/RummyRules.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,7 @@ TEST(RummyArranger, FindsTheBestGroupingWhereWildCardsDecide) {
         int points;
         bool declarable;
     };
-    const std::vector<Case> cases = {
-    };
+    const std::vector<Case> cases = {};
     for (const Case& c : cases) {
         const Hand hand = *ParseHand(c.hand);
         SCOPED_TRACE(c.hand);
