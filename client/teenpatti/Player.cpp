@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
+#include <algorithm>
+
 namespace client {
 
 namespace {
@@ -106,10 +108,17 @@ void Player::seatIndex(int value) {
 // --- timer, dealer, reset
 
 void Player::OnTurnStatus(int counter) {
+    // A table's turn may last longer than the usual 15 seconds: the ring then spans its first
+    // tick.
+    const float seconds = static_cast<float>(counter);
+    if (!turnObject || !turnObject->activeSelf())
+        turnSpan_ = std::max(kTurnSeconds, seconds);
+    else
+        turnSpan_ = std::max(turnSpan_, seconds);
     Show(turnObject, true);
     if (engine::Image* ring = turnImage.get()) {
         ring->gameObject()->SetActive(true);
-        ring->fillAmount(static_cast<float>(counter) / kTurnSeconds);
+        ring->fillAmount(seconds / turnSpan_);
     }
     SetText(turnText, std::to_string(counter));
 }

@@ -30,7 +30,7 @@ class Player : public engine::Component {
 public:
     enum class Chips { Deduct, Win };
 
-    // How long the ring lasts: full at this counter, empty at 0.
+    // How long the ring lasts: full at this counter (or at a longer turn's first), empty at 0.
     static constexpr float kTurnSeconds = 15.0f;
     static constexpr float kFlightSeconds = 0.2f;
     static constexpr float kBetChipSeconds = 0.8f;
@@ -108,6 +108,7 @@ private:
     bool isPlaying_ = false;
     bool isFold_ = false;
     int seatIndex_ = 0;
+    float turnSpan_ = kTurnSeconds;
     engine::Coroutine betFlight_;
     engine::Coroutine winFlight_;
     engine::Subscription betPlaced_;

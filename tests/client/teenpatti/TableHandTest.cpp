@@ -246,6 +246,13 @@ TEST_F(TableHandTest, RepeatedTicksOfOneTurnOpenThePanelOnceAndMoveTheRing) {
     EXPECT_FALSE(PanelOpen(table));
     Deliver("T1", "ts", Turn(kMe, 20, 40));
     EXPECT_EQ(opened, 2);
+
+    // A table of 30-second turns: its first tick fills the ring.
+    Deliver("T1", "ts", Turn("arun", 20, 40, 30));
+    Player& arun = *SeatOf(table, "arun");
+    EXPECT_FLOAT_EQ(arun.turnImage->fillAmount(), 1.0f);
+    Deliver("T1", "ts", Turn("arun", 20, 40, 12));
+    EXPECT_FLOAT_EQ(arun.turnImage->fillAmount(), 0.4f);
 }
 
 TEST_F(TableHandTest, ABetFliesToThePotAndTheWinnerTakesIt) {
