@@ -40,6 +40,8 @@ void TableToggle::onClick() {
 void TableToggle::OnSelect(const std::string& name) {
     engine::Debug::Log("on select table");
     isSitted = name == tableName_;
+    if (selectedMark)
+        selectedMark->SetActive(isSitted);
     if (isSitted && timerIndicator)
         timerIndicator->SetActive(false);
 }

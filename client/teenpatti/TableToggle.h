@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::GameObject> timerIndicator;
     engine::Ref<engine::Label> tableNameText;
+    // Marks the tab whose table is in front (optional).
+    engine::Ref<engine::GameObject> selectedMark;
     // This tab's table is in front.
     bool isSitted = false;
     // The table view this tab brings to the front.

@@ -7,6 +7,7 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/gameplay/TableView.h"
+#include "client/scenes/lobby/ScrolledList.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/Localization.h"
 #include "client/services/LocalizedText.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+
+#include <tuple>
 
 namespace client {
 
@@ -41,6 +44,10 @@ engine::Template<TableToggle> TabTemplate() {
             toggle.tableNameText =
                 B::Label(&tab, "Name", "", {.fontSize = 20, .fontStyle = engine::FontStyle::Bold},
                          {-10, 0}, {190, 40});
+            engine::Image* mark =
+                B::Image(&tab, "Selected", "", {0, -19}, {kTabSize.x - 16, 4}, P::kGold);
+            mark->gameObject()->SetActive(false);
+            toggle.selectedMark = mark->gameObject();
             engine::Image* dot = B::Image(&tab, "TurnIndicator", "", {98, 0}, {18, 18}, P::kGold);
             dot->gameObject()->SetActive(false);
             toggle.timerIndicator = dot->gameObject();
@@ -71,10 +78,19 @@ engine::GameObject* Browser(engine::GameObject* canvas) {
              {.fontSize = 32, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {0, 245},
              {600, 50});
     auto* handler = panel->AddComponent<TableHandler>();
-    engine::GameObject* list = B::Panel(box, "Tables", {0, 10}, {860, 400});
-    B::Label(list, "Header", "Table            Type        Boot     Fee      Players",
-             {.fontSize = 20, .colour = P::kGrey, .alignment = engine::TextAnchor::MiddleLeft},
-             {0, 185}, {840, 28});
+    // Column captions over the rows' cells.
+    const TextStyle caption{
+        .fontSize = 20, .colour = P::kGrey, .alignment = engine::TextAnchor::MiddleLeft};
+    for (const auto& [name, x, width] :
+         {std::tuple{"Table", -300.0f, 220.0f}, std::tuple{"Type", -120.0f, 130.0f},
+          std::tuple{"Boot", 10.0f, 100.0f}, std::tuple{"Fee", 110.0f, 100.0f},
+          std::tuple{"Players", 220.0f, 90.0f}})
+        B::Label(box, std::string(name) + "Caption", name, caption, {x, 190}, {width, 28});
+    engine::GameObject* list =
+        lobby::ScrolledList::Build(box, "Tables", {0, -5}, {860, 340}, 52, B::Hex(0xE0D8C6));
+    // The fixed first child: what an empty list means.
+    B::Label(list, "NoTables", "No running tables in this club",
+             {.fontSize = 22, .colour = P::kGrey}, {0, 0}, {840, 60});
     handler->tableParent = list;
     handler->tableObject = panel;
     handler->clubButton =

@@ -116,7 +116,7 @@ TEST_F(TableHostTest, TheBrowserOpensAFurtherTableAndRefusesOneHeld) {
                   world.SendExtensionResponse("GetRunningTables", answer, r.user, r.room.get());
               });
     ASSERT_TRUE(Click(Find("Canvas/Tabs/PlusTab")));
-    engine::GameObject* list = Find("Canvas/TableBrowser/Box/Tables");
+    engine::GameObject* list = Find("Canvas/TableBrowser/Box/Tables/Rows");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return list->childCount() == 3; }));
 
