@@ -46,14 +46,30 @@ TEST(RummyArranger, FindsTheBestGroupingWhereWildCardsDecide) {
         int points;
         bool declarable;
     };
-    const std::vector<Case> cases = {};
+    const std::vector<Case> cases = {
+        // each scored 1 to 50 points too many before wild cards were tried both ways
+        {"10_2,9_4,7_4,8_3,10_1,14_4,7_2,11_1,4_2,9_4,11_2,10_4,6_2,9_2", 9, 35, false},
+        {"8_4,14_1,2_4,5_2,12_1,3_3,6_1,13_1,11_2,11_4,7_1,13_2,2_1,13_3", 13, 20, false},
+        {"13_2,10_3,11_1,4_2,9_4,7_2,5_3,9_3,11_3,9_2,13_1,8_1,10_2,9_3", 9, 24, false},
+        {"2_1,11_2,12_3,9_4,11_3,3_4,11_4,4_4,11_3,4_3,8_1,10_3,9_3,11_4", 11, 5, false},
+        {"4_3,10_4,13_1,4_2,8_2,4_4,2_2,4_2,13_3,10_1,7_2,3_2,5_4", 4, 5, false},
+        {"13_4,13_2,11_2,13_1,6_2,3_3,4_2,7_1,2_4,13_1,11_1,14_3,2_3", 2, 27, false},
+        {"12_1,11_1,2_1,9_4,6_1,11_3,9_3,13_1,11_4,12_2,9_2,11_2,11_4", 11, 2, false},
+        {"8_1,8_1,12_3,6_2,5_3,2_3,5_2,3_1,2_2,4_2,8_4,3_4,8_3,7_2", 5, 26, false},
+        // declarations the earlier search called impossible
+        {"6_1,6_3,6_4,6_4,6_2,4_3,5_3,7_3,8_3,3_1,8_1,10_1,13_1,11_1", 6, 0, true},
+        {"6_3,6_4,6_3,6_4,3_3,4_3,5_3,7_3,4_2,8_2,3_4,9_2,8_3", 6, 0, true},
+        {"12_1,12_1,12_2,12_4,8_1,9_1,10_1,11_1,13_1,4_3,8_4,9_2,2_3", 12, 0, true},
+    };
     for (const Case& c : cases) {
         const Hand hand = *ParseHand(c.hand);
         SCOPED_TRACE(c.hand);
         const auto best = RummyArranger::Best(hand, c.wildRank);
         EXPECT_EQ(best.points, c.points);
         EXPECT_EQ(best.declarable, c.declarable);
-        EXPECT_EQ(ExhaustiveBest(hand, c.wildRank).points, c.points);
+        const auto reference = ExhaustiveBest(hand, c.wildRank);
+        EXPECT_EQ(reference.points, c.points);
+        EXPECT_EQ(reference.declarable, c.declarable);
     }
 }
 
