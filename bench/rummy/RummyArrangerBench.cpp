@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 using namespace server::games;
 
@@ -314,20 +315,39 @@ RummyArranger::Arrangement Timed(Timing& timing, const Hand& hand, int wild, F&&
     return result;
 }
 
+Hand RandomHand(std::mt19937& random, Hand& deck, size_t size) {
+    std::shuffle(deck.begin(), deck.end(), random);
+    return Hand(deck.begin(), deck.begin() + std::ptrdiff_t(size));
+}
+
+// Two to six cards of the wild rank, the rest plain.
+Hand WildRichHand(std::mt19937& random, int wildRank, size_t size) {
+    Hand wild, plain;
+    for (const Card& c : OrderedDeck(2))
+        (c.number == wildRank ? wild : plain).push_back(c);
+    std::shuffle(wild.begin(), wild.end(), random);
+    std::shuffle(plain.begin(), plain.end(), random);
+    const auto wilds = std::ptrdiff_t(2 + random() % 5);
+    Hand hand(wild.begin(), wild.begin() + wilds);
+    hand.insert(hand.end(), plain.begin(), plain.begin() + std::ptrdiff_t(size) - wilds);
+    return hand;
+}
+
 } // namespace
 
-// rummy_arranger_bench [hands] [seed]: plain random deals from two decks, 13 or 14 cards, every
-// wild rank in turn.
+// rummy_arranger_bench [hands] [seed] [wild]: random deals from two decks, 13 or 14 cards, every
+// wild rank in turn; with "wild", hands of two to six cards of the wild rank.
 int main(int argc, char** argv) {
     const int hands = argc > 1 ? std::atoi(argv[1]) : 100000;
     std::mt19937 random(argc > 2 ? unsigned(std::atoi(argv[2])) : 1u);
+    const bool wildRich = argc > 3 && std::string(argv[3]) == "wild";
     Hand deck = OrderedDeck(2);
     Timing exact, old;
     int dearer = 0, missed = 0, wrongWay = 0;
     for (int n = 0; n < hands; ++n) {
-        std::shuffle(deck.begin(), deck.end(), random);
-        const Hand hand(deck.begin(), deck.begin() + 13 + n % 2);
         const int wild = 2 + n % 13;
+        const Hand hand = wildRich ? WildRichHand(random, wild, 13 + size_t(n % 2))
+                                   : RandomHand(random, deck, 13 + size_t(n % 2));
         const auto a = Timed(exact, hand, wild, [&] { return RummyArranger::Best(hand, wild); });
         const auto b = Timed(old, hand, wild, [&] { return baseline::Search(hand, wild).Run(); });
         dearer += b.points > a.points;
