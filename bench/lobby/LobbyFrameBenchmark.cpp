@@ -78,10 +78,7 @@ void RunFrames(benchmark::State& state, const std::function<void()>& load, bool 
     app::SceneRenderer scene;
     engine::Screen::SetSize(1280, 720);
     load();
-    engine.Step(2);
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const auto frame = [&] {
         engine.Step(1);
         renderer->BeginFrame(1280, 720, 1 / 60.0f);
         scene.Prepare(0);
@@ -89,6 +86,14 @@ void RunFrames(benchmark::State& state, const std::function<void()>& load, bool 
         renderer->EndFrame({0, 0, 0, 255});
         // The software renderer batches; flushing makes the frame's pixels real.
         SDL_RenderFlush(surface->renderer());
+    };
+    // The first frames lay the lists out and upload the pictures and the font: not timed.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
         total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
                      .count();
     }
