@@ -6,12 +6,26 @@
 #include "server/core/World.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
+#include "server/rooms/rummy/RummyRooms.h"
 #include "server/rooms/teenpatti/TeenPattiTables.h"
 #include "server/tables/TableCommands.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace server {
+
+namespace {
+
+// The zone of the Rummy rooms, when the configuration has it.
+constexpr const char* kRummyZone = "RummyZone";
+
+bool HasZone(const ServerConfig& config, const std::string& name) {
+    return std::any_of(config.zones.begin(), config.zones.end(),
+                       [&](const ZoneConfig& zone) { return zone.name == name; });
+}
+
+} // namespace
 
 std::string ReferenceServerOptions::Refusal() const {
     if (!signIn || !signIn->devProvider || allowDevProviderOnNetwork ||
@@ -87,6 +101,15 @@ ReferenceServer::Start(ReferenceServerOptions options) {
         if (auto error = rooms::teenpatti::TeenPattiTables::AttachTo(*self->game_, db, zone,
                                                                      running, options.tableClock)) {
             return realtime::MakeUnexpected(std::move(*error));
+        }
+        rooms::rummy::RummySetup rummy;
+        rummy.botSeats = options.rummyBotSeats;
+        rummy.settings.seats = options.rummySeats;
+        if (HasZone(game, kRummyZone)) {
+            if (auto error = rooms::rummy::RummyRooms::AttachTo(
+                    *self->game_, db, kRummyZone, std::move(rummy), options.tableClock)) {
+                return realtime::MakeUnexpected(std::move(*error));
+            }
         }
     }
     if (auto started = self->game_->Start(); !started) {
