@@ -100,6 +100,14 @@ games::Result<std::shared_ptr<Room>> RummyRooms::RoomWithSeat(World& world) {
     return Found::Fail(kAllFull);
 }
 
+std::optional<std::string> RummyRooms::OpenRoom(World& world, const std::shared_ptr<Room>& room) {
+    auto game = room ? GameFor(world, *room) : nullptr;
+    if (!game) {
+        return "not a Rummy room of this zone";
+    }
+    return Open(world, room, std::move(game));
+}
+
 void RummyRooms::Find(World& world, const ExtensionRequest& request) {
     const auto room = RoomWithSeat(world);
     if (!room) {
