@@ -3,6 +3,7 @@
 #include "client/lobby/LobbyManager.h"
 #include "client/scenes/lobby/LobbyPieces.h"
 #include "client/scenes/lobby/LobbySections.h"
+#include "client/scenes/lobby/RummyEntry.h"
 #include "client/session/MyInfo.h"
 #include "client/ui/ClickAction.h"
 #include "client/ui/MenuManager.h"
@@ -55,15 +56,16 @@ engine::GameObject* LobbyTopBar::Build(engine::GameObject* canvas, LobbyManager&
              .colour = Palette::kGold,
              .fontStyle = engine::FontStyle::Bold,
              .alignment = kLeft},
-            {-40, 0}, {240, 48});
+            {-65, 0}, {190, 48});
+    RummyEntry::Build(bar);
     LobbySections::OpenWith(
-        L::Button(bar, "HowToPlayButton", "lobby_how_to_play", {150, 0}, {170, 48}, L::kBlue), menu,
+        L::Button(bar, "HowToPlayButton", "lobby_how_to_play", {208, 0}, {140, 48}, L::kBlue), menu,
         LobbySection::HowToPlay);
     LobbySections::OpenWith(
-        L::Button(bar, "SettingsButton", "lobby_settings", {320, 0}, {150, 48}, Palette::kGrey),
+        L::Button(bar, "SettingsButton", "lobby_settings", {352, 0}, {140, 48}, Palette::kGrey),
         menu, LobbySection::Settings);
     ClickAction::Attach(
-        L::Button(bar, "SignOutButton", "lobby_logout", {475, 0}, {150, 48}, Palette::kRed),
+        L::Button(bar, "SignOutButton", "lobby_logout", {490, 0}, {128, 48}, Palette::kRed),
         [owner = engine::Ref<LobbyManager>(&lobby)] {
             if (owner)
                 owner->Logout();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "client/rummy/RummyRecords.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace realtime {
+class DataObject;
+}
+
+namespace client::rummy {
+
+// Every response of the Rummy zone and its rooms, as its record.
+using RummyMessage =
+    std::variant<LoadInfo, LoadDealer, LoadBoot, LoadCardDistribute, LoadTurnStatus, LoadPickCard,
+                 LoadPickOpenCard, LoadDiscard, LoadDeclareData, LoadDeclareStatus, LoadWinner,
+                 LoadDrop, LoadDirectWinner, LoadRestart, LoadScoreboard, LoadDeclarationCheck,
+                 LoadRoomFound, LoadActionRefused>;
+
+// Its record, or (for a Rummy command whose values do not read) why not. Another command gives
+// neither: the names are compared exactly, so "Winner" is not "winner".
+struct RummyDecodeResult {
+    std::optional<RummyMessage> message;
+    std::string error;
+};
+
+// Reads a response with the command's keys and kinds; parallel arrays must have one length and
+// every card code a card ("" where the receiver may not see it). Never throws.
+RummyDecodeResult DecodeRummyMessage(const std::string& cmd, const realtime::DataObject& params);
+
+} // namespace client::rummy
