@@ -9,6 +9,7 @@
 #include "client/session/SFS.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "realtime/Room.h"
 #include "server/core/World.h"
 
 #include <gtest/gtest.h>

@@ -16,12 +16,12 @@ class PlayerSeat;
 class SFSEventHandler;
 
 // The real Rummy scene on the virtual clock, signed in as "ravi" on the live reference server,
-// whose Rummy zone names the room "Dummy" and records what the client sends there; Deliver
+// whose Rummy zone names the room "Scripted table" and records what the client sends there; Deliver
 // sends a response in that room.
 class RummyFixture : public SessionFixture {
 protected:
     static constexpr const char* kMe = "ravi";
-    static constexpr const char* kRoom = "Dummy";
+    static constexpr const char* kRoom = "Scripted table";
 
     RummyFixture();
     void SetUp() override;

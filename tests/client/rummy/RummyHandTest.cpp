@@ -12,7 +12,7 @@ namespace client::rummy {
 
 namespace {
 
-using Groups = std::vector<std::vector<std::string>>;
+using Hand = std::vector<std::vector<std::string>>;
 
 realtime::DataObject Winner(const std::string& winner, const std::vector<std::string>& losers,
                             const std::vector<std::int32_t>& points) {
@@ -66,14 +66,14 @@ TEST_F(RummyHandTest, SeatsGoRoundTheLocalPlayerForEveryCount) {
 
 TEST_F(RummyHandTest, ButtonsFollowTheSelectionAndThePick) {
     DealToMe({kMe, "b"}, "2_1,9_2,5_1");
-    EXPECT_EQ(Groups(), (Groups{{"2_1", "5_1"}, {"9_2"}}));
+    EXPECT_EQ(Groups(), (Hand{{"2_1", "5_1"}, {"9_2"}}));
     EXPECT_TRUE(Shown("DropButton"));
     ASSERT_TRUE(Tap("2_1"));
     EXPECT_FALSE(Shown("DiscardButton")) << "no discard before the pick";
     EXPECT_FALSE(Shown("DeclareButton"));
     Deliver("PickCard", Named(kMe, "7_3"));
     AdvanceSeconds(0.6);
-    EXPECT_EQ(Groups(), (Groups{{"2_1", "5_1"}, {"9_2"}, {"7_3"}}));
+    EXPECT_EQ(Groups(), (Hand{{"2_1", "5_1"}, {"9_2"}, {"7_3"}}));
     EXPECT_TRUE(Shown("DiscardButton")) << "one selected, picked";
     EXPECT_TRUE(Shown("DeclareButton"));
     ASSERT_TRUE(Tap("9_2"));
@@ -105,7 +105,7 @@ TEST_F(RummyHandTest, SortLaysOutTheCardsHeldNow) {
     Deliver("Discard", Named(kMe, "9_2"));
     AdvanceSeconds(0.6);
     ASSERT_TRUE(Press("SortButton"));
-    EXPECT_EQ(Groups(), (Groups{{"2_1", "5_1"}, {"7_3"}}));
+    EXPECT_EQ(Groups(), (Hand{{"2_1", "5_1"}, {"7_3"}}));
 }
 
 TEST_F(RummyHandTest, DropsWithinAndBetweenGroups) {
@@ -113,10 +113,10 @@ TEST_F(RummyHandTest, DropsWithinAndBetweenGroups) {
     StepFrames(2);
     ASSERT_TRUE(Drag(CardView("8_1")->FindChild("Face"), CardView("2_1")->FindChild("Face")));
     StepFrames(2);
-    EXPECT_EQ(Groups(), (Groups{{"8_1", "2_1", "5_1"}, {"9_2"}}));
+    EXPECT_EQ(Groups(), (Hand{{"8_1", "2_1", "5_1"}, {"9_2"}}));
     ASSERT_TRUE(Drag(CardView("9_2")->FindChild("Face"), CardView("5_1")->FindChild("Face")));
     StepFrames(2);
-    EXPECT_EQ(Groups(), (Groups{{"8_1", "2_1", "9_2", "5_1"}})) << "the emptied group goes";
+    EXPECT_EQ(Groups(), (Hand{{"8_1", "2_1", "9_2", "5_1"}})) << "the emptied group goes";
 }
 
 TEST_F(RummyHandTest, FinalSubmissionButtonsForTheDeclarerAndTheOthers) {
