@@ -1,13 +1,13 @@
 #pragma once
 
 #include "client/rummy/RummyRecords.h"
+#include "client/rummy/ScoreboardData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/core/Template.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,20 +19,6 @@ class Label;
 namespace client::rummy {
 
 class ScoreboardCardItem;
-
-// One player's result of a game, read from the JSON of "playerData"; a missing member keeps its
-// zero value.
-struct ScoreboardData {
-    std::string username;
-    std::int32_t points = 0;
-    bool isDropped = false;
-    bool isWinner = false;
-    bool wrongDeclaration = false;
-    std::vector<std::string> cards;
-
-    // None when the text is not a JSON object of these members.
-    static std::optional<ScoreboardData> Read(const std::string& json);
-};
 
 // One scoreboard row: the name, the points (green for the winner, red for the others) and the
 // player's groups of card pictures.

@@ -15,8 +15,8 @@ using P = Palette;
 
 constexpr engine::Vector2 kSeatSize{170, 96};
 // Seat 0 (the local player) at the bottom left, the others clockwise round the table.
-constexpr engine::Vector2 kSeatPositions[] = {{-520, -118}, {-540, 90}, {-300, 250},
-                                              {0, 250},     {300, 250}, {540, 90}};
+constexpr engine::Vector2 kSeatPositions[] = {{-520, -118}, {-525, 90}, {-300, 250},
+                                              {0, 250},     {300, 250}, {525, 90}};
 
 engine::GameObject* Mark(engine::GameObject* seat, const std::string& name, const std::string& text,
                          engine::Vector2 at, engine::Color colour) {

@@ -123,7 +123,7 @@ TEST_P(LayoutTest, EveryObjectKeepsItsMargins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, LayoutTest,
-    ::testing::Combine(::testing::Values("Splash", "Login", "Lobby", "Gameplay"),
+    ::testing::Combine(::testing::Values("Splash", "Login", "Lobby", "Gameplay", "Rummy"),
                        ::testing::Values(std::pair{800, 600}, std::pair{1280, 720},
                                          std::pair{1920, 1080})),
     [](const auto& info) {
