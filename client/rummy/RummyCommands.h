@@ -10,6 +10,8 @@ inline constexpr const char* kLobbyZone = "cardroomZone";
 inline constexpr const char* kFindRoom = "FindRummyRoom";
 inline constexpr const char* kRoomFound = "RummyRoom";
 inline constexpr const char* kRoom = "room";
+// The refused command of a seat refused on joining.
+inline constexpr const char* kJoin = "JoinRoom";
 
 // Server to client.
 inline constexpr const char* kInfo = "Info";

@@ -3,6 +3,7 @@
 #include "client/rummy/BetPanel.h"
 #include "client/rummy/GameMessage.h"
 #include "client/rummy/PlayerSeat.h"
+#include "client/rummy/RummyCommands.h"
 #include "client/rummy/SFSGame.h"
 #include "client/rummy/TableCards.h"
 #include "client/session/MyInfo.h"
@@ -54,6 +55,12 @@ void SFSEventHandler::OnEnable() {
     subscriptions_.push_back(
         SFSGame::OnDrop.Subscribe([this](const LoadDrop& r) { HandleDrop(r); }));
     subscriptions_.push_back(SFSGame::OnRestart.Subscribe([this] { HandleRestart(); }));
+    subscriptions_.push_back(SFSGame::OnActionRefused.Subscribe([this](const LoadActionRefused& r) {
+        // The hand panel's own checks and the entry say theirs elsewhere.
+        if (r.command != commands::kCheckDeclaration && r.command != commands::kFindRoom &&
+            r.command != commands::kJoin)
+            Message(r.message);
+    }));
 }
 
 void SFSEventHandler::OnDisable() {

@@ -153,7 +153,7 @@ void SFSGame::Raise(const RummyMessage& message) {
                            JoinFound(r.room);
                    },
                    [this](const LoadActionRefused& r) {
-                       if (r.command == rc::kFindRoom)
+                       if (r.command == rc::kFindRoom || r.command == rc::kJoin)
                            Status(r.message);
                        OnActionRefused.Invoke(r);
                    },
