@@ -160,7 +160,7 @@ void RummyScene::Build() {
     B::Background(box, B::Hex(0x000000, 0.6f));
     auto* message = box->AddComponent<GameMessage>();
     message->messageText = engine::Ref<engine::Label>(
-        B::Label(box, "Text", "", {.fontSize = 22, .colour = P::kPaper}, {0, 0}, {620, 44}));
+        B::Label(box, "Text", "", {.fontSize = 22, .colour = P::kPaper}, {0, 0}, {620, 36}));
     message->obj = engine::Ref<engine::GameObject>(box);
     box->SetActive(false);
     handler->messagePopUp = engine::Ref<GameMessage>(message);
