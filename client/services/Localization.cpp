@@ -4,6 +4,7 @@
 #include "LocalizationPack.h"
 #include "LocalizationShippedPacks.h"
 #include "client/services/RestAPI.h"
+#include "client/services/ServerTextPattern.h"
 #include "client/ui/Delayed.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -420,33 +421,24 @@ std::string Localization::GetString(const std::string& key) {
 
 std::string Localization::GetString(const std::string& key,
                                     const std::vector<std::string>& values) {
-    std::string text = GetString(key);
-    // One pass from left to right, so a value that looks like a marker stays as it is.
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
-        std::size_t index = 0;
-        if (close != std::string::npos && close > i + 1) {
-            auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + close, index);
-            if (ec == std::errc{} && end == text.data() + close && index < values.size()) {
-                out += values[index];
-                i = close;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
+    return FillMarkers(GetString(key), values);
 }
 
 std::string Localization::ServerText(const std::string& sent) {
     const nlohmann::json* loaded = LoadedStrings();
     const nlohmann::json& strings = loaded ? *loaded : ShippedFallbackStrings();
-    auto text = strings.find(sent);
-    if (sent.empty() || text == strings.end() || !text->is_string() ||
-        text->get_ref<const std::string&>().empty())
+    if (sent.empty())
         return sent;
-    return text->get<std::string>();
+    auto text = strings.find(sent);
+    if (text != strings.end() && text->is_string() && !text->get_ref<const std::string&>().empty())
+        return text->get<std::string>();
+    for (const auto& [key, translation] : strings.items()) {
+        if (!translation.is_string() || translation.get_ref<const std::string&>().empty())
+            continue;
+        if (auto values = MatchServerTextPattern(key, sent))
+            return FillMarkers(translation.get_ref<const std::string&>(), *values);
+    }
+    return sent;
 }
 
 std::string Localization::LanguageName(const std::string& key) {

@@ -58,8 +58,10 @@ public:
     static std::string GetString(const std::string& key);
     // The same, with "{0}", "{1}"... replaced by `values` in order.
     static std::string GetString(const std::string& key, const std::vector<std::string>& values);
-    // A text as the server sent it: the pack in use translates it when it has it as a key;
-    // otherwise it is shown as sent.
+    // A text as the server sent it: the pack in use translates it when it has it as a key, or
+    // a key with markers that it fits ("No join request from {0} waits", see
+    // ServerTextPattern.h), its values put in the translation's markers; otherwise it is shown
+    // as sent.
     static std::string ServerText(const std::string& sent);
     // The name a pack gives its own language ("language_name"), else its key.
     static std::string LanguageName(const std::string& key);

@@ -123,14 +123,15 @@ TEST_F(LocalizationTest, FirstStartWithOnlyTheShippedPackAndNoNetworkShowsEnglis
     EXPECT_EQ(label->text, "Sign in");
 }
 
-// The list names En-IN at a revision; the app ships En-IN at revision 1.
+// The list names En-IN at a revision this far from the one the app ships.
 struct RevisionCase {
-    int listedRev;
+    int listedAfterShipped;
     int downloads;
+    const char* name;
 };
 
 void PrintTo(const RevisionCase& c, std::ostream* os) {
-    *os << "listed " << c.listedRev << ", " << c.downloads << " download(s)";
+    *os << "listed " << c.name << " the shipped revision, " << c.downloads << " download(s)";
 }
 
 class LocalizationRevisionTest : public LocalizationTest,
@@ -138,10 +139,12 @@ class LocalizationRevisionTest : public LocalizationTest,
 
 TEST_P(LocalizationRevisionTest, ListedRevisionAtLeastTheKnownOneDownloadsAgain) {
     http_.Get("/list", [this](const httplib::Request&, httplib::Response& response) {
-        response.set_content(R"([{"Lang_Key":"En-IN","Lang_Rev":)" +
-                                 std::to_string(GetParam().listedRev) + R"(,"Lang_Url":")" +
-                                 http_.Url(server::LocalizationCatalog::PackPath("En-IN")) + "\"}]",
-                             "application/json");
+        response.set_content(
+            R"([{"Lang_Key":"En-IN","Lang_Rev":)" +
+                std::to_string(ShippedRevision("En-IN") + GetParam().listedAfterShipped) +
+                R"(,"Lang_Url":")" + http_.Url(server::LocalizationCatalog::PackPath("En-IN")) +
+                "\"}]",
+            "application/json");
     });
     StartServer();
     Localization::debug = true;
@@ -157,11 +160,9 @@ TEST_P(LocalizationRevisionTest, ListedRevisionAtLeastTheKnownOneDownloadsAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, LocalizationRevisionTest,
-                         ::testing::Values(RevisionCase{0, 0}, RevisionCase{1, 1},
-                                           RevisionCase{2, 1}),
-                         [](const auto& info) {
-                             return "Listed" + std::to_string(info.param.listedRev);
-                         });
+                         ::testing::Values(RevisionCase{-1, 0, "Below"}, RevisionCase{0, 1, "At"},
+                                           RevisionCase{1, 1, "Above"}),
+                         [](const auto& info) { return std::string("Listed") + info.param.name; });
 
 // Where the first request went, whether its answer came before the handshake, and the address
 // the handshake made the list's.
@@ -279,14 +280,16 @@ TEST_F(LocalizationTest, PacksOfTheReferenceServerAreSavedAndReadAtTheNextStart)
 
 TEST_F(LocalizationTest, EveryStartReplacesTheSavedFileOfEachDownloadedKey) {
     std::atomic<int> start = 0;
+    // At the shipped English pack's revision, so that each start downloads the packs again.
+    const std::string rev = std::to_string(ShippedRevision("En-IN"));
     auto pack = [&](const std::string& key) {
-        return R"({"Lang_Key":")" + key + R"(","Lang_Rev":1,"greeting":")" + key + " start " +
-               std::to_string(start.load()) + "\"}";
+        return R"({"Lang_Key":")" + key + R"(","Lang_Rev":)" + rev + R"(,"greeting":")" + key +
+               " start " + std::to_string(start.load()) + "\"}";
     };
     http_.Get("/list", [&](const httplib::Request&, httplib::Response& response) {
         std::string list = "[";
         for (std::string key : {"En-IN", "Hi-IN", "broken"})
-            list += R"({"Lang_Key":")" + key + R"(","Lang_Rev":1,"Lang_Url":")" +
+            list += R"({"Lang_Key":")" + key + R"(","Lang_Rev":)" + rev + R"(,"Lang_Url":")" +
                     http_.Url("/pack/" + key) + "\"},";
         list.back() = ']';
         response.set_content(list, "application/json");
@@ -421,6 +424,14 @@ TEST_F(LocalizationTest, ServerTextsAreTranslatedWhenThePackHasThemAndShownAsSen
         {"Hi-IN", "Incorrect user name or password", "उपयोगकर्ता नाम या पासवर्ड ग़लत है"},
         {"Hi-IN", "Phone number must have 6 to 15 digits", "फ़ोन नंबर में 6 से 15 अंक होने चाहिए"},
         {"Hi-IN", "Zone is full", "Zone is full"},
+        // A text with variable parts is translated by the key it fits, its values kept.
+        {"En-IN", "No join request from asha.k waits", "No join request from asha.k waits"},
+        {"Hi-IN", "No join request from asha.k waits", "asha.k का जुड़ने का कोई अनुरोध रुका नहीं है"},
+        {"Hi-IN", "The stake must be between 20 and 80", "दाँव 20 और 80 के बीच होना चाहिए"},
+        {"Hi-IN", "The club's bank holds only 12.50 chips", "क्लब के बैंक में केवल 12.50 चिप्स हैं"},
+        {"Hi-IN", "Unknown variation \"{1}\"", "अनजाना वेरिएशन \"{1}\""},
+        {"Hi-IN", " is named twice", " is named twice"},
+        {"Hi-IN", "No join request from  waits", "No join request from  waits"},
         {"Hi-IN", "", ""},
     };
     for (const Row& row : rows) {

@@ -17,4 +17,10 @@ inline Localization::LanguageData ShippedPack(const std::string& key) {
     return {};
 }
 
+// The "Lang_Rev" of a pack the app ships.
+inline int ShippedRevision(const std::string& key) {
+    const Localization::LanguageData pack = ShippedPack(key);
+    return pack.textAsset ? nlohmann::json::parse(*pack.textAsset).value("Lang_Rev", 0) : 0;
+}
+
 } // namespace client
