@@ -22,6 +22,8 @@ struct TableSetup {
     std::string gameCode;
     // "Classic", "NoLimit", "Private" or "Variation".
     std::string type = "Classic";
+    // How many seats server-run players (TableBots) fill when a person sits down; 0: none.
+    int botSeats = 0;
 };
 
 } // namespace server::rooms::teenpatti

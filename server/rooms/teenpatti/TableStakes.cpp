@@ -23,6 +23,18 @@ std::optional<economy::LedgerError> TableStakes::BuyIn(std::int64_t account, Chi
                              whole * kHundredthsPerChip, reason, {table_, std::nullopt});
 }
 
+std::optional<economy::LedgerError> TableStakes::FundBot(std::int64_t account, Chips whole) {
+    auto held = ClubChips(account);
+    if (!held) {
+        return held.error();
+    }
+    const Chips wanted = whole * kHundredthsPerChip;
+    if (*held >= wanted) {
+        return std::nullopt;
+    }
+    return ledger_->Mint(Place::ClubMember(club_, account), wanted - *held, "bot stake");
+}
+
 std::optional<economy::LedgerError> TableStakes::GiveBack(std::int64_t account, Chips whole) {
     return ledger_->Transfer(Place::TableStake(table_, account), Place::ClubMember(club_, account),
                              whole * kHundredthsPerChip, "buy-in refused", {table_, std::nullopt});

@@ -36,6 +36,9 @@ public:
     // `reason`: "buy-in" or "top-up".
     std::optional<economy::LedgerError> BuyIn(std::int64_t account, Chips whole,
                                               const std::string& reason);
+    // A bot's club chips made up to `whole` chips by minting the shortfall: the one place chips
+    // enter a table without a person's buy-in, each time with its ledger row ("bot stake").
+    std::optional<economy::LedgerError> FundBot(std::int64_t account, Chips whole);
     // A buy-in the table then refused goes back at once.
     std::optional<economy::LedgerError> GiveBack(std::int64_t account, Chips whole);
 

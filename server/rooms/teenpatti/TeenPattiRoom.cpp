@@ -48,7 +48,8 @@ TeenPattiRoom::TeenPattiRoom(TableSetup setup, std::shared_ptr<clubs::ClubStore>
                              games::TeenPattiTable::SeedSource seeds)
     : setup_(std::move(setup)), clubs_(std::move(clubs)),
       stakes_(std::move(ledger), setup_.club, setup_.tableId),
-      table_(setup_.settings, std::move(seeds)), seatsChanged_(std::move(seatsChanged)) {}
+      table_(setup_.settings, std::move(seeds)), seatsChanged_(std::move(seatsChanged)),
+      bots_(std::uint64_t(setup_.tableId)) {}
 
 void TeenPattiRoom::RefuseAction(World& world, const ExtensionRequest& request,
                                  const std::string& text) {
@@ -139,6 +140,60 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
     addresses_[name] = request.user->connection()->address();
     RememberClubChips(*member, name);
     Answer(world, request, "selectSeat", true, "");
+    // Bots sit with the first person, so he is dealt a hand at once.
+    SeatBots(world);
+}
+
+void TeenPattiRoom::SeatBots(World& world) {
+    const int wanted = std::min(setup_.botSeats, TableBots::kMostBots);
+    for (int index = 0; index < wanted; ++index) {
+        const auto info = table_.Info();
+        const std::string name = TableBots::NameOf(index);
+        if (SeatIndex(info, name) >= 0) {
+            continue;
+        }
+        const int seat = SeatIndex(info, "");
+        if (seat < 0) {
+            return;
+        }
+        const auto account = TableBots::AccountOf(index);
+        const Chips buyIn = setup_.settings.minBuyIn;
+        const std::string table = "table " + std::to_string(setup_.tableId);
+        if (auto error = stakes_.FundBot(account, buyIn)) {
+            world.Log(table + ": no chips for " + name + ": " + error->message);
+            return;
+        }
+        if (auto error = stakes_.BuyIn(account, buyIn, "buy-in")) {
+            world.Log(table + ": " + name + " did not buy in: " + error->message);
+            return;
+        }
+        if (const auto seated = table_.Apply(tp::SitDown{name, seat, buyIn}); !seated) {
+            world.Log(table + ": " + name + " did not sit: " + seated.error());
+            if (auto error = stakes_.GiveBack(account, buyIn)) {
+                world.Log(table + ": the buy-in of " + name +
+                          " stays on the table: " + error->message);
+            }
+            return;
+        }
+        accounts_[name] = account;
+        bots_.Add(index);
+    }
+}
+
+bool TeenPattiRoom::StandBotsUpAlone() {
+    const auto users = table_.Info().users;
+    const bool person = std::any_of(users.begin(), users.end(), [](const std::string& user) {
+        return !user.empty() && !TableBots::IsBot(user);
+    });
+    bool stood = false;
+    for (const auto& user : users) {
+        if (!user.empty() && TableBots::IsBot(user) && !person) {
+            table_.Apply(tp::StandUp{user});
+            bots_.Remove(user);
+            stood = true;
+        }
+    }
+    return stood;
 }
 
 void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const AddChips& add) {
@@ -261,6 +316,14 @@ void TeenPattiRoom::OnUserLeft(World& world, const std::shared_ptr<Room>& room,
 
 void TeenPattiRoom::Advance(World& world, const std::shared_ptr<Room>& room, double seconds) {
     table_.Advance(seconds);
+    for (const auto& command : bots_.Due(seconds)) {
+        // A bot's move the hand went past meanwhile (a timeout, a show) is refused like a
+        // person's late one.
+        if (const auto done = table_.Apply(command); !done) {
+            world.Log("table " + std::to_string(setup_.tableId) +
+                      ": a bot's move refused: " + done.error());
+        }
+    }
     Deliver(world, *room);
 }
 
@@ -292,6 +355,7 @@ void TeenPattiRoom::Deliver(World& world, const Room& room) {
     const auto dealtIn = [this](const std::string& name) { return table_.IsDealtIn(name); };
     for (const auto& event : table_.TakeEvents()) {
         OnHostEvent(world, event.body);
+        bots_.Observe(event, dealtIn);
         const auto response = Encode(event.body, extras);
         if (!response) {
             continue;
@@ -300,6 +364,10 @@ void TeenPattiRoom::Deliver(World& world, const Room& room) {
         if (!to.empty()) {
             world.SendExtensionResponse(response->command, response->params, to, &room);
         }
+    }
+    if (StandBotsUpAlone()) {
+        Deliver(world, room);
+        return;
     }
     stakes_.Flush(world);
     const auto users = table_.Info().users;

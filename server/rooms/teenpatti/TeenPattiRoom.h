@@ -2,6 +2,7 @@
 
 #include "server/clubs/ClubStore.h"
 #include "server/rooms/RoomGame.h"
+#include "server/rooms/teenpatti/TableBots.h"
 #include "server/rooms/teenpatti/TableSetup.h"
 #include "server/rooms/teenpatti/TableStakes.h"
 #include "server/rooms/teenpatti/TeenPattiRequests.h"
@@ -78,6 +79,11 @@ private:
     // The text of a ledger refusal for the player; a storage failure is logged.
     std::string LedgerRefusal(World& world, const economy::LedgerError& error);
     void RememberClubChips(std::int64_t account, const std::string& user);
+    // Fills the table's bot seats still free (setup_.botSeats), each bot buying in for the
+    // least the table takes with chips the ledger mints to its bot place.
+    void SeatBots(World& world);
+    // Stands the bots up when no person sits with them any more; whether any stood.
+    bool StandBotsUpAlone();
     InfoExtras Extras() const;
     // Sends what the engine said, each event to its audience, and writes its chips.
     void Deliver(World& world, const Room& room);
@@ -96,6 +102,7 @@ private:
     // The running hand's winnings by name, until its summary settles it.
     std::map<std::string, Chips> won_;
     SeatsChanged seatsChanged_;
+    TableBots bots_;
     int seated_ = 0;
 };
 
