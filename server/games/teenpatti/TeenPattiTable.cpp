@@ -119,13 +119,14 @@ int TeenPattiTable::PreviousActive(int index) const {
     return index;
 }
 
-// A blind player bets one to two stakes, a seen player two to four; maxChaal caps the stake.
+// A blind player bets one to two stakes, a seen player from the last seen bet (two stakes) up to
+// four stakes; maxChaal caps the stake.
 TeenPattiTable::Range TeenPattiTable::RangeFor(const Participant& p) const {
     Chips blindMax = 2 * stake_;
     if (settings_.maxChaal > 0)
         blindMax = std::min(blindMax, settings_.maxChaal);
     Range r;
-    r.min = p.seen ? 2 * stake_ : stake_;
+    r.min = p.seen ? seenStake_ : stake_;
     r.max = std::max(r.min, p.seen ? 2 * blindMax : blindMax);
     const Chips chips = ledger_.balance(p.user);
     r.lowBalance = chips < r.min;
@@ -352,6 +353,7 @@ void TeenPattiTable::Deal() {
     Emit(Audience::NotDealt(), std::move(blank));
 
     stake_ = settings_.bootAmount;
+    seenStake_ = 2 * stake_;
     phase_ = Phase::Betting;
     EmitInfo();
     StartTurn(0);
@@ -421,10 +423,13 @@ Status TeenPattiTable::Handle(const PlaceBet& c) {
 
     ledger_.Transfer(p.user, ChipLedger::kPot, c.stake);
     p.placed += c.stake;
+    // An odd seen bet rounds the blind stake up; the next seen player still matches it exactly.
     if (p.seen) {
-        stake_ = c.stake / 2;
+        seenStake_ = c.stake;
+        stake_ = (c.stake + 1) / 2;
     } else {
         stake_ = c.stake;
+        seenStake_ = 2 * c.stake;
         ++p.blindTurns;
     }
     Emit(Audience::Everyone(), BetPlaced{c.user, c.stake, false, c.show, c.sideShow});
@@ -577,6 +582,7 @@ void TeenPattiTable::FinishHand() {
     hand_.clear();
     shoe_.reset();
     stake_ = 0;
+    seenStake_ = 0;
     phase_ = Phase::Waiting;
     counter_ = settings_.startSeconds;
     RemoveUser removed;

@@ -121,7 +121,8 @@ private:
     int turn_ = -1; // index into hand_
     int sideShowFrom_ = -1;
     int sideShowTo_ = -1;
-    Chips stake_ = 0;
+    Chips stake_ = 0;     // what a blind player puts in at least
+    Chips seenStake_ = 0; // what a seen player puts in at least: the last seen bet, or two stakes
     int handNumber_ = 0;
 };
 

@@ -104,6 +104,26 @@ TEST(TeenPattiTable, BettingRangesFollowBlindAndSeen) {
     }
 }
 
+// An odd seen bet cannot lower what the next seen player must put in; a blind player pays half,
+// rounded up.
+TEST(TeenPattiTable, OddSeenBetHoldsTheNextSeenStake) {
+    Table t(Settings());
+    t.Seat({"a", "b", "c", "d"});
+    t.Deal();
+    EXPECT_TRUE(t.Do(SeeCards{"b"}));
+    EXPECT_TRUE(t.Do(SeeCards{"c"}));
+    EXPECT_TRUE(t.Do(Bet("b", 21)));
+    EXPECT_EQ(t.Turn().stake, 21);
+    EXPECT_EQ(t.Turn().maxStake, 44);
+    EXPECT_FALSE(t.Do(Bet("c", 20)));
+    EXPECT_TRUE(t.Do(Bet("c", 21)));
+    EXPECT_EQ(t.Turn().user, "d");
+    EXPECT_EQ(t.Turn().stake, 11);
+    EXPECT_TRUE(t.Do(Bet("d", 11)));
+    EXPECT_TRUE(t.Do(SeeCards{"a"}));
+    EXPECT_EQ(t.Turn().stake, 22);
+}
+
 TEST(TeenPattiTable, MaxChaalCapsTheStake) {
     TeenPattiSettings s = Settings();
     s.maxChaal = 30;
