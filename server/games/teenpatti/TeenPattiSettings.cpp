@@ -1,5 +1,7 @@
 #include "teenpatti/TeenPattiSettings.h"
 
+#include <string>
+
 namespace server::games {
 
 std::string TeenPattiSettings::Problem() const {
@@ -11,6 +13,10 @@ std::string TeenPattiSettings::Problem() const {
         return "the boot must be positive";
     if (noOfBlind < 0 || maxChaal < 0 || maxPot < 0)
         return "limits are 0 (none) or positive";
+    // Boots alone must leave room for betting below the pot limit, even at a full table.
+    if (maxPot != 0 && bootAmount > (maxPot - 1) / seats)
+        return "the pot limit must be above the boots of a full table (" +
+               std::to_string(bootAmount * seats) + ")";
     if (maxChaal != 0 && maxChaal < bootAmount)
         return "the maximum chaal cannot be below the boot";
     if (minBuyIn < bootAmount || maxBuyIn < minBuyIn)

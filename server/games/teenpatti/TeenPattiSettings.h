@@ -13,7 +13,7 @@ struct TeenPattiSettings {
     Chips bootAmount = 10; // taken from every player at the start of a hand; the first stake
     int noOfBlind = 4;     // blind turns a player may play before he must see his cards
     Chips maxChaal = 0;    // highest stake (a blind bet); a seen bet is at most twice it
-    Chips maxPot = 0;      // a pot that reaches it ends the hand with a show of all hands
+    Chips maxPot = 0;      // above the boots of a full table; reaching it shows all hands
     Chips minBuyIn = 100;
     Chips maxBuyIn = 10000;
     RunOrder runOrder = RunOrder::AceKingQueenFirst;

@@ -120,7 +120,7 @@ int TeenPattiTable::PreviousActive(int index) const {
 }
 
 // A blind player bets one to two stakes, a seen player from the last seen bet (two stakes) up to
-// four stakes; maxChaal caps the stake.
+// four stakes; maxChaal caps the stake, and the room left under the pot limit caps both.
 TeenPattiTable::Range TeenPattiTable::RangeFor(const Participant& p) const {
     Chips blindMax = 2 * stake_;
     if (settings_.maxChaal > 0)
@@ -128,6 +128,12 @@ TeenPattiTable::Range TeenPattiTable::RangeFor(const Participant& p) const {
     Range r;
     r.min = p.seen ? seenStake_ : stake_;
     r.max = std::max(r.min, p.seen ? 2 * blindMax : blindMax);
+    if (settings_.maxPot > 0) {
+        // No bet takes the pot past its limit: the one that fills it brings the show.
+        const Chips room = settings_.maxPot - ledger_.pot();
+        r.min = std::min(r.min, room);
+        r.max = std::min(r.max, room);
+    }
     const Chips chips = ledger_.balance(p.user);
     r.lowBalance = chips < r.min;
     if (!r.lowBalance)

@@ -180,11 +180,32 @@ TEST(TeenPattiTable, MaxPotShowsAllRemainingHands) {
     t.Deal();
     EXPECT_TRUE(t.Do(Bet("b", 20)));
     EXPECT_FALSE(t.Last<HandsShown>());
-    EXPECT_TRUE(t.Do(Bet("c", 20)));
+    // 10 chips are left under the limit: no bet may pass it, the one that fills it shows.
+    EXPECT_EQ(t.Turn().stake, 10);
+    EXPECT_EQ(t.Turn().maxStake, 10);
+    EXPECT_FALSE(t.Do(Bet("c", 20)));
+    EXPECT_TRUE(t.Do(Bet("c", 10)));
     ASSERT_TRUE(t.Last<HandsShown>());
     EXPECT_EQ(t.Last<HandsShown>()->users.size(), 3u);
     EXPECT_EQ(t.table.phase(), TeenPattiTable::Phase::Result);
     EXPECT_EQ(t.table.ledger().pot(), 0);
+}
+
+TEST(TeenPattiSettings, RefusesAPotLimitTheBootsReach) {
+    struct Case {
+        Chips maxPot;
+        bool sound;
+    };
+    // Four seats with a boot of 10: a full table puts 40 in the pot before anyone bets.
+    for (const Case& c : std::vector<Case>{{0, true}, {30, false}, {40, false}, {41, true}}) {
+        SCOPED_TRACE(c.maxPot);
+        TeenPattiSettings s = Settings();
+        s.maxPot = c.maxPot;
+        EXPECT_EQ(s.Problem().empty(), c.sound) << s.Problem();
+    }
+    TeenPattiSettings s = Settings();
+    s.maxPot = 40;
+    EXPECT_EQ(s.Problem(), "the pot limit must be above the boots of a full table (40)");
 }
 
 TEST(TeenPattiTable, ShowPaysTheBetterHand) {
