@@ -145,9 +145,11 @@ bool TeenPattiTable::CanShow(const Participant&, const Range& r) const {
     return !r.lowBalance && ActiveCount() == 2;
 }
 
+// A side show needs a bet that leaves the pot under its limit.
 bool TeenPattiTable::CanSideShow(int index, const Range& r) const {
     return !r.lowBalance && ActiveCount() >= 3 && hand_[size_t(index)].seen &&
-           hand_[size_t(PreviousActive(index))].seen;
+           hand_[size_t(PreviousActive(index))].seen &&
+           (settings_.maxPot == 0 || ledger_.pot() + r.min < settings_.maxPot);
 }
 
 // ---- Seating -----------------------------------------------------------------------------------
@@ -422,9 +424,11 @@ Status TeenPattiTable::Handle(const PlaceBet& c) {
         return Status::Fail("not enough chips: you can only pack");
     if (c.stake < r.min || c.stake > r.max)
         return Status::Fail("the stake must be between " + Between(r.min, r.max));
-    if (c.show && !CanShow(p, r))
+    // The bet that fills the pot to its limit shows every hand, whatever it asked for.
+    const bool fillsPot = settings_.maxPot > 0 && ledger_.pot() + c.stake >= settings_.maxPot;
+    if (c.show && !fillsPot && !CanShow(p, r))
         return Status::Fail("a show needs exactly two players left");
-    if (c.sideShow && !CanSideShow(turn_, r))
+    if (c.sideShow && !fillsPot && !CanSideShow(turn_, r))
         return Status::Fail("a side show needs three players left and both of you seen");
 
     ledger_.Transfer(p.user, ChipLedger::kPot, c.stake);
@@ -445,7 +449,7 @@ Status TeenPattiTable::Handle(const PlaceBet& c) {
     for (size_t i = 0; i < hand_.size(); ++i)
         if (!hand_[i].folded)
             active.push_back(int(i));
-    if (c.show) {
+    if (c.show || fillsPot) {
         Showdown(active);
     } else if (c.sideShow) {
         sideShowFrom_ = turn_;
@@ -454,8 +458,6 @@ Status TeenPattiTable::Handle(const PlaceBet& c) {
         counter_ = settings_.sideShowSeconds;
         clock_.Restart();
         Emit(Audience::Everyone(), SideShowAsked{p.user, hand_[size_t(sideShowTo_)].user});
-    } else if (settings_.maxPot > 0 && ledger_.pot() >= settings_.maxPot) {
-        Showdown(active);
     } else {
         PassTurnFrom(turn_);
     }

@@ -295,6 +295,26 @@ TEST_P(SideShowTest, DecidesOrLapses) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, SideShowTest, ::testing::Values(0, 1, 2));
 
+// A side show asked with the bet that fills the pot to its limit is a show of every hand.
+TEST(TeenPattiTable, PotLimitForcesTheShowOverASideShow) {
+    TeenPattiSettings s = Settings();
+    s.maxPot = 70;
+    Table t(s);
+    t.Seat({"a", "b", "c"});
+    t.Deal();
+    EXPECT_TRUE(t.Do(SeeCards{"b"}));
+    EXPECT_TRUE(t.Do(Bet("b", 20)));
+    EXPECT_TRUE(t.Do(SeeCards{"c"}));
+    EXPECT_EQ(t.Turn().maxStake, 20);
+    EXPECT_FALSE(t.Turn().canSideShow);
+    EXPECT_TRUE(t.Do(PlaceBet{"c", 20, false, false, true}));
+    EXPECT_FALSE(t.Last<SideShowAsked>());
+    ASSERT_TRUE(t.Last<HandsShown>());
+    EXPECT_EQ(t.Last<HandsShown>()->users.size(), 3u);
+    EXPECT_EQ(t.table.phase(), TeenPattiTable::Phase::Result);
+    EXPECT_EQ(t.table.ledger().pot(), 0);
+}
+
 TEST(TeenPattiTable, TiedSideShowGoesAgainstTheAsker) {
     for (std::uint64_t seed = 1; seed < 40000; ++seed) {
         Table t(Settings(), seed);
