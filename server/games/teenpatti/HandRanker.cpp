@@ -71,25 +71,7 @@ HandValue HandRanker::Natural(const Card& x, const Card& y, const Card& z) const
     return {Pack(HandCategory::HighCard, r[0], r[1], r[2]), HandCategory::HighCard};
 }
 
-bool HandRanker::IsWild(const Card& card, const Hand& hand) const {
-    switch (variation_) {
-    case VariationType::AK47:
-        return card.number == Card::kAce || card.number == Card::kKing || card.number == 4 ||
-               card.number == 7;
-    case VariationType::LowestJoker:
-        return card.number == std::min({hand[0].number, hand[1].number, hand[2].number});
-    case VariationType::HighestJoker:
-        return card.number == std::max({hand[0].number, hand[1].number, hand[2].number});
-    default:
-        return false;
-    }
-}
-
-HandValue HandRanker::BestWithWildCards(const Hand& hand) const {
-    Hand natural;
-    for (const Card& card : hand)
-        if (!IsWild(card, hand))
-            natural.push_back(card);
+HandValue HandRanker::BestFilling(const Hand& natural) const {
     // Two or three wild cards always make the best trail the natural cards allow.
     if (natural.empty())
         return Natural({Card::kAce, 1}, {Card::kAce, 2}, {Card::kAce, 3});
@@ -98,11 +80,36 @@ HandValue HandRanker::BestWithWildCards(const Hand& hand) const {
         return Natural({n, 1}, {n, 2}, {n, 3});
     }
     if (natural.size() == 3)
-        return Natural(hand[0], hand[1], hand[2]);
+        return Natural(natural[0], natural[1], natural[2]);
     HandValue best;
     for (int suit = 1; suit <= 4; ++suit)
         for (int number = 2; number <= Card::kAce; ++number)
             best = std::max(best, Natural(natural[0], natural[1], {number, suit}));
+    return best;
+}
+
+HandValue HandRanker::BestWithWildCards(const Hand& hand) const {
+    if (variation_ == VariationType::AK47) {
+        Hand natural;
+        for (const Card& card : hand)
+            if (card.number != Card::kAce && card.number != Card::kKing && card.number != 4 &&
+                card.number != 7)
+                natural.push_back(card);
+        return BestFilling(natural);
+    }
+    // One card is the joker even when several share the lowest (highest) number: otherwise a
+    // pair of that number would make every hand a trail and every trail one of aces. Of the tied
+    // cards, the one whose suit leaves the better hand is the joker.
+    const auto [low, high] = std::minmax({hand[0].number, hand[1].number, hand[2].number});
+    const int joker = variation_ == VariationType::LowestJoker ? low : high;
+    HandValue best;
+    for (size_t i = 0; i < hand.size(); ++i) {
+        if (hand[i].number != joker)
+            continue;
+        Hand natural = hand;
+        natural.erase(natural.begin() + std::ptrdiff_t(i));
+        best = std::max(best, BestFilling(natural));
+    }
     return best;
 }
 

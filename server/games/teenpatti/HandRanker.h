@@ -24,8 +24,9 @@ struct HandValue {
 
 // Ranks three-card hands for one variation: trail > pure sequence > sequence > colour > pair >
 // high card; ties are broken card by card from the highest (the pair before its kicker);
-// K-A-2 is no run. Joker variations value a hand as the best hand its wild cards can make,
-// and Muflis reverses the whole order.
+// K-A-2 is no run. Joker variations value a hand as the best hand its wild cards can make (in
+// AK47 every A, K, 4 and 7; in LowestJoker and HighestJoker one card of the lowest or highest
+// number), and Muflis reverses the whole order.
 class HandRanker {
 public:
     explicit HandRanker(VariationType variation = VariationType::None,
@@ -39,13 +40,14 @@ public:
     HandValue Natural(const Card& a, const Card& b, const Card& c) const;
     // How many of all 22,100 hands this hand beats or ties, as a fraction in [0, 1].
     double Strength(const Hand& hand) const;
-    bool IsWild(const Card& card, const Hand& hand) const;
 
     VariationType variation() const { return variation_; }
     RunOrder runOrder() const { return runOrder_; }
 
 private:
     HandValue BestWithWildCards(const Hand& hand) const;
+    // The best hand the natural cards make with the missing ones wild.
+    HandValue BestFilling(const Hand& natural) const;
 
     VariationType variation_;
     RunOrder runOrder_;

@@ -95,9 +95,6 @@ TEST(HandRanker, VariationsRankByTheirRules) {
         {VariationType::AK47, "14_1,7_2,3_3", "3_1,3_2,3_3"},     // two jokers: trail of threes
         {VariationType::AK47, "13_1,5_2,6_2", "5_2,6_2,7_2"},     // joker completes a run
         {VariationType::AK47, "14_1,13_2,4_3", "14_1,14_2,14_3"}, // all wild: trail of aces
-        {VariationType::LowestJoker, "2_1,9_2,9_3", "9_1,9_2,9_3"},
-        {VariationType::HighestJoker, "13_1,5_3,6_3", "5_3,6_3,7_3"},
-        {VariationType::HighestJoker, "8_1,8_2,3_3", "3_1,3_2,3_3"},
     };
     HandRanker natural;
     for (const Case& c : cases) {
@@ -109,6 +106,41 @@ TEST(HandRanker, VariationsRankByTheirRules) {
     EXPECT_GT(muflis.Compare(H("5_1,3_2,2_3"), H("14_1,14_2,14_3")), 0);
     EXPECT_GT(muflis.Compare(H("9_1,7_2,2_3"), H("9_2,8_3,2_4")), 0);
     EXPECT_EQ(muflis.Compare(H("9_1,7_2,2_3"), H("9_2,7_3,2_4")), 0);
+}
+
+// One card of the lowest (highest) number is the joker, even when the hand holds several of it;
+// of those, the one that leaves the better hand.
+TEST(HandRanker, LowestAndHighestJokerMakeOneCardWild) {
+    struct Case {
+        VariationType variation;
+        const char* hand;
+        const char* sameAs; // the natural hand it counts as
+    };
+    const auto low = VariationType::LowestJoker;
+    const auto high = VariationType::HighestJoker;
+    const std::vector<Case> cases = {
+        {low, "2_1,2_2,13_3", "13_1,13_2,2_3"},    // one 2 is wild: pair of kings, no trail
+        {low, "2_1,2_2,13_1", "14_1,13_1,2_1"},    // the 2 off suit is wild: colour A-K-2
+        {low, "2_1,2_2,2_3", "2_1,2_2,2_3"},       // trail of twos stays one
+        {low, "14_1,14_2,14_3", "14_1,14_2,14_3"}, // trail of aces
+        {low, "2_1,3_2,13_3", "13_1,13_2,3_3"},    // pair of kings
+        {low, "2_1,9_2,9_3", "9_1,9_2,9_3"},       // trail of nines
+        {low, "3_1,4_2,6_3", "6_1,5_2,4_3"},       // run 6-5-4
+        {high, "2_1,2_2,13_3", "2_1,2_2,2_3"},     // the king is wild: trail of twos
+        {high, "8_1,8_2,3_3", "8_1,8_2,3_3"},      // one 8 is wild: pair of eights
+        {high, "14_1,14_2,14_3", "14_1,14_2,14_3"},
+        {high, "3_1,3_2,3_3", "3_1,3_2,3_3"},   // trail of threes, not of aces
+        {high, "2_1,3_2,13_3", "14_1,2_2,3_3"}, // run A-2-3
+        {high, "13_1,5_3,6_3", "5_3,6_3,7_3"},  // pure sequence 7-6-5
+    };
+    HandRanker natural;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(VariationName(c.variation)) + " " + c.hand);
+        EXPECT_EQ(HandRanker(c.variation).Value(H(c.hand)).score, natural.Value(H(c.sameAs)).score);
+    }
+    HandRanker ranker(low);
+    EXPECT_LT(ranker.Compare(H("2_1,2_2,2_3"), H("3_1,3_2,3_3")), 0);
+    EXPECT_LT(ranker.Compare(H("2_1,2_2,13_3"), H("12_1,12_2,12_3")), 0);
 }
 
 TEST(VariationType, OffersOnlyImplementedVariations) {
