@@ -18,6 +18,8 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::filesystem::pat
     options.httpPort = 0;
     // Only this machine reaches it, and the player signs in socially without a real provider.
     options.signIn->devProvider = true;
+    // A new player finds a club with running tables at once.
+    options.demo = true;
     auto started = server::ReferenceServer::Start(std::move(options));
     if (!started) {
         error = started.error();

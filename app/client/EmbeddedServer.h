@@ -15,8 +15,9 @@ namespace app {
 
 /// The reference game server run inside the app on free loopback ports, put together as
 /// marigolds-server puts it (server/assembly: game server, HTTP side with the reachability
-/// probe, language packs, accounts and the development social provider), so the app works on
-/// a machine with no network and no server set up.
+/// probe, language packs, accounts and the development social provider) with the demo club
+/// (server/demo) on, so the app works on a machine with no network and no server set up, and a
+/// new player finds a club with running tables.
 class EmbeddedServer {
 public:
     /// Starts it with its data (accounts database) under `dataDir`; on failure returns nullptr

@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
     app.add_flag("--allow-dev-social-on-network", devSocialOnNetwork,
                  "Allow --dev-social on a --host other machines reach")
         ->needs(devSocial);
+    bool demo = false;
+    app.add_flag("--demo", demo,
+                 "Make the demo club (house-managed, with a bank and three running tables) on "
+                 "the first start, and let every new account join it; sizes in the "
+                 "configuration's \"demo\"");
     CLI11_PARSE(app, argc, argv);
 
     server::ServerConfig config;
@@ -102,6 +107,7 @@ int main(int argc, char** argv) {
                                                 : server::ReferenceServerOptions::kDefaultHttpPort;
     options.signIn = std::move(signIn);
     options.allowDevProviderOnNetwork = devSocialOnNetwork;
+    options.demo = demo;
     if (const std::string refusal = options.Refusal(); !refusal.empty()) {
         std::cerr << "marigolds-server: " << refusal << "." << std::endl;
         return 2;

@@ -487,7 +487,7 @@ void AccountService::SignUpNormal(World&, const std::shared_ptr<Attempt>& attemp
                 Refuse(w, *attempt, ClashText(created.error().kind), created.error().detail);
                 return;
             }
-            SignedIn(w, *attempt, created.value(), "Registration successful");
+            Registered(w, *attempt, created.value());
         };
     });
 }
@@ -506,9 +506,16 @@ void AccountService::SignUpSocial(World&, const std::shared_ptr<Attempt>& attemp
                 Refuse(w, *attempt, ClashText(created.error().kind), created.error().detail);
                 return;
             }
-            SignedIn(w, *attempt, created.value(), "Registration successful");
+            Registered(w, *attempt, created.value());
         };
     });
+}
+
+void AccountService::Registered(World& world, Attempt& attempt, const Account& account) {
+    if (accountCreated_) {
+        accountCreated_(world, account);
+    }
+    SignedIn(world, attempt, account, "Registration successful");
 }
 
 // ---- shared checks ----

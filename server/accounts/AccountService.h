@@ -46,6 +46,11 @@ public:
 
     const AccountSettings& settings() const { return settings_; }
 
+    // Called on the strand with each account a sign-up has just stored, before the answer goes
+    // out, so what it does is there when the player asks. Set before the game server starts.
+    using AccountCreated = std::function<void(World&, const Account&)>;
+    void OnAccountCreated(AccountCreated hook) { accountCreated_ = std::move(hook); }
+
 private:
     struct Attempt;
     using Continuation = std::function<void(World&)>;
@@ -81,6 +86,8 @@ private:
     bool ReserveLogin(World& world, Attempt& attempt);
     bool ReserveSignUp(World& world, Attempt& attempt);
     void SignedIn(World& world, Attempt& attempt, Account account, const std::string& text);
+    // A new account stored: the creation hook, then the player signed in.
+    void Registered(World& world, Attempt& attempt, const Account& account);
     // A refused sign-up gives its reservation back; a refused login's stays as its failure.
     void Refuse(World& world, Attempt& attempt, const std::string& text,
                 const std::string& logReason, bool outdated = false);
@@ -104,6 +111,7 @@ private:
     // Connections with a sign-in in flight: one at a time each.
     std::set<std::uint64_t> busy_;
     asio::thread_pool workers_;
+    AccountCreated accountCreated_;
 };
 
 } // namespace server

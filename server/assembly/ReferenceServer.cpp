@@ -1,9 +1,12 @@
 #include "server/assembly/ReferenceServer.h"
 
 #include "server/clubs/ClubsExtension.h"
+#include "server/clubs/SqliteClubStore.h"
 #include "server/core/Server.h"
 #include "server/core/TlsFiles.h"
 #include "server/core/World.h"
+#include "server/demo/DemoClub.h"
+#include "server/demo/SqliteDemoStore.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
 #include "server/rooms/rummy/RummyRooms.h"
@@ -14,6 +17,32 @@
 #include <iostream>
 
 namespace server {
+namespace {
+
+// The demo club found or made, its tables opened, and each new account joining it.
+std::optional<std::string> StartDemo(Server& game, SignInServices& signIn,
+                                     tables::TableRooms& rooms, const DemoConfig& config) {
+    std::optional<std::string> error;
+    game.Run([&](World& world) {
+        const auto log = [&world](const std::string& line) { world.Log(line); };
+        const auto& db = signIn.database();
+        auto demo = demo::DemoClub::Start(config, std::make_unique<demo::SqliteDemoStore>(db),
+                                          std::make_unique<clubs::SqliteClubStore>(db),
+                                          std::make_unique<economy::Ledger>(db), log);
+        if (!demo) {
+            error = "demo: " + demo.error();
+            return;
+        }
+        std::shared_ptr<demo::DemoClub> club = std::move(demo.value());
+        club->OpenTables(world, rooms, log);
+        signIn.accounts().OnAccountCreated([club](World& w, const Account& account) {
+            club->Join(account.id, [&w](const std::string& line) { w.Log(line); });
+        });
+    });
+    return error;
+}
+
+} // namespace
 
 namespace {
 
@@ -28,6 +57,9 @@ bool HasZone(const ServerConfig& config, const std::string& name) {
 } // namespace
 
 std::string ReferenceServerOptions::Refusal() const {
+    if (demo && !signIn) {
+        return "the demo club needs the sign-in, which these options leave out";
+    }
     if (!signIn || !signIn->devProvider || allowDevProviderOnNetwork ||
         realtime::IsLoopbackHost(game.host)) {
         return {};
@@ -108,6 +140,12 @@ ReferenceServer::Start(ReferenceServerOptions options) {
         if (HasZone(game, kRummyZone)) {
             if (auto error = rooms::rummy::RummyRooms::AttachTo(
                     *self->game_, db, kRummyZone, std::move(rummy), options.tableClock)) {
+                return realtime::MakeUnexpected(std::move(*error));
+            }
+        }
+        if (options.demo) {
+            if (auto error =
+                    StartDemo(*self->game_, *self->signIn_, self->tables_->rooms(), game.demo)) {
                 return realtime::MakeUnexpected(std::move(*error));
             }
         }

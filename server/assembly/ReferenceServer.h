@@ -45,6 +45,10 @@ struct ReferenceServerOptions {
     int rummyBotSeats = 3;
     // Players at each Rummy table, 2 to 6.
     int rummySeats = 6;
+    // The demo club (server/demo) with the sizes of `game.demo`: made at the first start on the
+    // data file, its tables opened at every start, every new account joining it. Needs the
+    // sign-in.
+    bool demo = false;
 
     static constexpr int kDefaultHttpPort = 9934;
 

@@ -74,6 +74,36 @@ void ReadMillis(const json& object, const char* name, std::chrono::milliseconds&
     out = std::chrono::milliseconds(millis);
 }
 
+// Whole chips from `least` up to the most one movement of the ledger carries.
+void ReadChips(const json& object, const char* name, std::int64_t least, std::int64_t& out) {
+    constexpr std::int64_t kMost = 10'000'000'000;
+    Read(object, name, out);
+    if (out < least || out > kMost) {
+        throw std::runtime_error("demo " + std::string(name) + " must be from " +
+                                 std::to_string(least) + " to " + std::to_string(kMost) + " chips");
+    }
+}
+
+DemoConfig ReadDemo(const json& object, DemoConfig demo) {
+    if (!object.is_object()) {
+        throw std::runtime_error("demo must be an object");
+    }
+    CheckKeys(
+        object,
+        {"clubName", "bankChips", "memberChips", "classicBoot", "noLimitBoot", "variationBoot"},
+        "demo");
+    Read(object, "clubName", demo.clubName);
+    if (demo.clubName.empty()) {
+        throw std::runtime_error("demo clubName must not be empty");
+    }
+    ReadChips(object, "bankChips", 0, demo.bankChips);
+    ReadChips(object, "memberChips", 0, demo.memberChips);
+    ReadChips(object, "classicBoot", 1, demo.classicBoot);
+    ReadChips(object, "noLimitBoot", 1, demo.noLimitBoot);
+    ReadChips(object, "variationBoot", 1, demo.variationBoot);
+    return demo;
+}
+
 RoomSettings ReadRoom(const json& object) {
     CheckKeys(object, {"name", "group", "isGame", "password", "maxUsers", "maxSpectators"},
               "a room");
@@ -127,7 +157,7 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
                   {"host", "port", "dataDir", "maxFrameBytes", "silenceTimeoutMs",
                    "handshakeTimeoutMs", "frameTimeoutMs", "loginTimeoutMs", "maxSendQueueBytes",
                    "maxConnections", "maxConnectionsPerAddress", "maxUnauthenticatedPerAddress",
-                   "ioThreads", "zones", "tls"},
+                   "ioThreads", "zones", "tls", "demo"},
                   "the configuration");
         Read(root, "host", base.host);
         Read(root, "port", base.port);
@@ -160,6 +190,9 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
             if (tls.contains("key")) {
                 base.tls.keyFile = tls.at("key").get<std::string>();
             }
+        }
+        if (root.contains("demo")) {
+            base.demo = ReadDemo(root.at("demo"), std::move(base.demo));
         }
         if (root.contains("zones")) {
             base.zones.clear();

@@ -53,6 +53,19 @@ struct WebSide {
     bool https = false;
 };
 
+// The demo club's size, in whole chips. Made only where the server is started with the demo on
+// (server/demo).
+struct DemoConfig {
+    std::string clubName = "Marigolds Demo Club";
+    // Minted once into the club's bank when the club is made.
+    std::int64_t bankChips = 1000000;
+    // What each member gets from the bank when he joins.
+    std::int64_t memberChips = 2000;
+    std::int64_t classicBoot = 10;
+    std::int64_t noLimitBoot = 50;
+    std::int64_t variationBoot = 20;
+};
+
 struct ServerConfig {
     std::string host = "127.0.0.1";
     std::uint16_t port = 9933;
@@ -72,6 +85,7 @@ struct ServerConfig {
     int ioThreads = 1;
     std::vector<ZoneConfig> zones = DefaultZones();
     ServerTlsConfig tls;
+    DemoConfig demo;
     // Announced in the handshake; none: not announced. Set by whoever starts the HTTP side
     // (server/assembly), not read from the configuration file.
     std::optional<WebSide> webSide;

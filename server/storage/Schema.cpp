@@ -180,6 +180,21 @@ ALTER TABLE club_members DROP COLUMN fee;
 ALTER TABLE club_members DROP COLUMN last_played;
 ALTER TABLE clubs DROP COLUMN games_played;
 )sql"},
+    // The demo club (server/demo): which club and house account it is, one row at most, so that
+    // no start makes a second one. Its bank is minted once and each member gets his starting
+    // chips once, whichever server process on the file gets there first: the indexes refuse a
+    // second such ledger row.
+    Migration{"demo club", R"sql(
+CREATE TABLE demo_club (
+    id       INTEGER PRIMARY KEY CHECK (id = 1),
+    club_id  INTEGER NOT NULL REFERENCES clubs (id),
+    house_id INTEGER NOT NULL REFERENCES accounts (id)
+);
+CREATE UNIQUE INDEX chip_ledger_demo_bank ON chip_ledger (to_owner)
+    WHERE reason = 'demo club bank';
+CREATE UNIQUE INDEX chip_ledger_demo_member ON chip_ledger (to_owner, to_member)
+    WHERE reason = 'demo starting chips';
+)sql"},
 };
 
 } // namespace
