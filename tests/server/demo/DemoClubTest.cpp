@@ -3,6 +3,8 @@
 #include "DemoFixture.h"
 #include "server/clubs/SqliteClubStore.h"
 #include "server/demo/SqliteDemoStore.h"
+#include "server/social/DevAccount.h"
+#include "social/DevOAuth.h"
 
 #include <thread>
 
@@ -46,6 +48,23 @@ TEST_F(DemoClubTest, ANewPlayerFindsTheClubWithStartingChipsFromTheBankAndThreeT
         EXPECT_GE(tables[i]["totalPlayer"].get<int>(), tables[i]["minPlayer"].get<int>());
     }
     ExpectAuditOk();
+}
+
+TEST_F(DemoClubTest, APlayerWhoSignsUpThroughTheSocialProviderJoinsToo) {
+    RestartWithDemo();
+    const auto hema = server::DevAccount::ForName("hema");
+    auto probe = SignedIntoZone("hema-phone");
+    auto signUp = SignUpParams(hema.id, hema.id, "facebook");
+    signUp.PutUtfString("accessToken", AccessTokenFor(http(), "hema"));
+    const auto registered = Ask(*probe, "su", signUp);
+    ASSERT_TRUE(registered.GetBool("s")) << registered.GetUtfString("m");
+    probe->client.Logout();
+    ASSERT_TRUE(probe->Next(realtime::ClientEventType::Logout));
+    ASSERT_TRUE(probe->Login("cardroomZone", hema.id));
+
+    const auto clubs = ClubsOf(*probe);
+    ASSERT_EQ(clubs.size(), 1u);
+    EXPECT_EQ(clubs[0]["joinedPlayer"][hema.id]["playerClubAmount"], double(demo.memberChips));
 }
 
 TEST_F(DemoClubTest, LaterStartsMakeNoSecondClubMintNoMoreAndOpenTheTablesAgain) {
