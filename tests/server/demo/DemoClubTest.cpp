@@ -2,6 +2,8 @@
 
 #include "DemoFixture.h"
 #include "server/clubs/SqliteClubStore.h"
+#include "server/core/Server.h"
+#include "server/core/World.h"
 #include "server/demo/SqliteDemoStore.h"
 #include "server/social/DevAccount.h"
 #include "social/DevOAuth.h"
@@ -67,10 +69,11 @@ TEST_F(DemoClubTest, APlayerWhoSignsUpThroughTheSocialProviderJoinsToo) {
     EXPECT_EQ(clubs[0]["joinedPlayer"][hema.id]["playerClubAmount"], double(demo.memberChips));
 }
 
-TEST_F(DemoClubTest, LaterStartsMakeNoSecondClubMintNoMoreAndOpenTheTablesAgain) {
+TEST_F(DemoClubTest, LaterStartsMakeNoSecondClubMintNoMoreAndKeepTheTablesWithTheirBoots) {
     RestartWithDemo();
     SignedIn("Ravi")->client.Disconnect();
     RestartWithDemo();
+    demo.noLimitBoot = 80;
     RestartWithDemo();
     auto player = SignedIn("Meera");
 
@@ -81,7 +84,17 @@ TEST_F(DemoClubTest, LaterStartsMakeNoSecondClubMintNoMoreAndOpenTheTablesAgain)
     const auto clubs = ClubsOf(*player);
     ASSERT_EQ(clubs.size(), 1u);
     EXPECT_EQ(clubs[0]["clubAmount"], double(demo.bankChips - 2 * demo.memberChips));
-    EXPECT_EQ(TablesOf(*player, clubs[0]["ClubId"]).size(), 3u);
+    const auto tables = TablesOf(*player, clubs[0]["ClubId"]);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(tables[1]["tableType"], "NoLimit");
+    EXPECT_EQ(tables[1]["boot"], "80.00");
+    EXPECT_EQ(Count("SELECT count(*) FROM club_tables WHERE closed IS NULL"), 3);
+    // Each is a room of the zone a player can enter.
+    gameServer().Run([](server::World& world) {
+        for (const char* name : {"Demo Classic", "Demo NoLimit", "Demo Variation"}) {
+            EXPECT_NE(world.FindRoom("cardroomZone", name), nullptr) << name;
+        }
+    });
     ExpectAuditOk();
 }
 
