@@ -8,16 +8,18 @@
 
 namespace {
 
-std::filesystem::path WriteConfig(const std::string& text) {
+// Loads `text` as a configuration file, which is gone again afterwards.
+realtime::Expected<server::ServerConfig, std::string> Load(const std::string& text) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("marigolds-demo-config-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << text;
-    return file;
+    auto loaded = server::LoadServerConfig(file);
+    std::filesystem::remove(file);
+    return loaded;
 }
 
 TEST(DemoConfig, TheSizesComeFromTheConfigurationFileAndKeepTheirDefaultsElsewhere) {
-    auto config = server::LoadServerConfig(
-        WriteConfig(R"({"demo": {"clubName": "Riverside", "bankChips": 0, "noLimitBoot": 75}})"));
+    auto config = Load(R"({"demo": {"clubName": "Riverside", "bankChips": 0, "noLimitBoot": 75}})");
     ASSERT_TRUE(config) << config.error();
     const server::DemoConfig defaults;
     EXPECT_EQ(config->demo.clubName, "Riverside");
@@ -46,7 +48,7 @@ TEST(DemoConfig, SizesOutOfRangeAndUnknownKeysAreRefused) {
     };
     for (const auto& [text, expected] : bad) {
         SCOPED_TRACE(text);
-        auto loaded = server::LoadServerConfig(WriteConfig(text));
+        auto loaded = Load(text);
         ASSERT_FALSE(loaded);
         EXPECT_NE(loaded.error().find(expected), std::string::npos) << loaded.error();
     }
