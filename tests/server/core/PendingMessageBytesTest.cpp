@@ -139,6 +139,12 @@ TEST_F(PendingMessageBytes, ReadingPausesAtTheByteBoundAndEveryMessageIsAnswered
         }
         writer.join();
     }
-    live.Settle();
+    // Each message's bytes are given back on its connection's io thread after the logic has
+    // handled it, so the last answer may reach the peer first: the logic strand being idle says
+    // nothing of that thread.
+    const auto drained = std::chrono::steady_clock::now() + kWait;
+    while (server->pendingMessageBytes() != 0 && std::chrono::steady_clock::now() < drained) {
+        std::this_thread::yield();
+    }
     EXPECT_EQ(server->pendingMessageBytes(), 0u);
 }
