@@ -457,7 +457,6 @@ void AccountService::HandleSignUp(World& world, const ExtensionRequest& request)
                               std::numeric_limits<Chips>::max() / kHundredthsPerChip) *
                      kHundredthsPerChip;
     account.signUpDateTime = Now();
-    account.lastLoginTime = account.signUpDateTime;
     if (auto clash = store_->FindClash(account)) {
         Refuse(world, *attempt, ClashText(*clash), "already registered: " + ClashText(*clash));
         return;
@@ -589,14 +588,11 @@ void AccountService::SignedIn(World& world, Attempt& attempt, Account account,
         Refuse(world, attempt, "This account is disabled", "inactive account");
         return;
     }
-    if (attempt.command == kLogin) {
-        account.lastLoginTime = Now();
-        account.deviceType = attempt.deviceType;
-        if (auto error =
-                store_->RecordLogin(account.id, account.lastLoginTime, attempt.deviceType)) {
-            world.Log("accounts: the login time of " + account.username +
-                      " was not stored: " + *error);
-        }
+    // A sign-up signs the player in as well: it is his first login.
+    account.lastLoginTime = Now();
+    account.deviceType = attempt.deviceType;
+    if (auto error = store_->RecordLogin(account.id, account.lastLoginTime, attempt.deviceType)) {
+        world.Log("accounts: the login time of " + account.username + " was not stored: " + *error);
     }
     if (world.FindUser(attempt.user->name()) != attempt.user) {
         world.Log("accounts: " + account.username + " left before the answer");

@@ -31,13 +31,20 @@ protected:
 
     // A client whose name a sign-up and a sign-in proved, logged in again under it, as the app
     // does.
-    std::unique_ptr<Probe> SignedIn(const std::string& name) {
+    std::unique_ptr<Probe> SignedIn(const std::string& name) { return Proved(name, true); }
+    // A client whose name a sign-up alone proved, logged in again under it.
+    std::unique_ptr<Probe> SignedUp(const std::string& name) { return Proved(name, false); }
+
+    std::unique_ptr<Probe> Proved(const std::string& name, bool signInToo) {
         auto probe = SignedIntoZone(name);
         const auto answer =
             AccountsFixture::Ask(*probe, "su", SignUpParams(name, "secret-" + name));
         EXPECT_TRUE(answer.GetBool("s")) << answer.GetUtfString("m");
-        const auto login = AccountsFixture::Ask(*probe, "l", LoginParams(name, "secret-" + name));
-        EXPECT_TRUE(login.GetBool("s")) << login.GetUtfString("m");
+        if (signInToo) {
+            const auto login =
+                AccountsFixture::Ask(*probe, "l", LoginParams(name, "secret-" + name));
+            EXPECT_TRUE(login.GetBool("s")) << login.GetUtfString("m");
+        }
         probe->client.Logout();
         EXPECT_TRUE(probe->Next(realtime::ClientEventType::Logout));
         EXPECT_TRUE(probe->Login("cardroomZone", name));

@@ -82,6 +82,21 @@ TEST_F(ClubMembership, RequestsWaitForTheManagerWhoAcceptsOrDeclinesTheOneHeName
     EXPECT_TRUE(Ask(*asha, "ClubRequest", ClubKey("clubId", club)).GetBool("status"));
 }
 
+TEST_F(ClubMembership, APlayerWhoHasOnlySignedUpShowsHisSignUpAsHisLastLogin) {
+    auto manager = SignedIn("Meera");
+    auto kiran = SignedUp("Kiran");
+    const std::string club = Create(*manager, "Diwali Club");
+    Join(*manager, *kiran, "Kiran", club);
+    const auto listed = Ask(*manager, "GetClubMemberDetail", ClubKey("clubId", club));
+    ASSERT_EQ(listed.GetUtfStringArray("users"), (std::vector<std::string>{"Kiran", "Meera"}));
+    const auto data = Records(listed, "data");
+    EXPECT_TRUE(IsIsoUtc(data[0]["lastLogin"])) << data[0]["lastLogin"];
+    const auto details = Records(Ask(*manager, "ClubDetails", {}), "clubDetails");
+    ASSERT_EQ(details.size(), 1u);
+    const auto& shown = details[0]["joinedPlayer"]["Kiran"]["lastLogin"];
+    EXPECT_TRUE(IsIsoUtc(shown)) << shown;
+}
+
 TEST_F(ClubMembership, ALeavingMembersClubChipsGoBackToTheBank) {
     auto manager = SignedIn("Meera");
     auto ravi = SignedIn("Ravi");
