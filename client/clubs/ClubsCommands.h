@@ -34,5 +34,6 @@ inline constexpr const char* kJoinKey = "join";
 inline constexpr const char* kClubDetailKey = "clubDetail";
 inline constexpr const char* kFromKey = "from";
 inline constexpr const char* kToKey = "to";
+inline constexpr const char* kUtcOffsetKey = "utcOffset";
 
 } // namespace client::clubs_commands

@@ -33,11 +33,11 @@ public:
     // The club's latest trades between its bank and its members, oldest first, as the ledger
     // recorded them.
     virtual realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) = 0;
-    // Which ledger rows PlayOf reads: those after `afterRow` of hands settled between two days
-    // ("YYYY-MM-DD", both included, UTC).
+    // Which ledger rows PlayOf reads: those after `afterRow` of hands settled from `since` up to
+    // before `before` (UTC times, "YYYY-MM-DD HH:MM:SS").
     struct PlayRows {
-        std::string firstDay = "0000-01-01";
-        std::string lastDay = "9999-12-31";
+        std::string since = "0000-01-01 00:00:00";
+        std::string before = "9999-12-31 23:59:59";
         std::int64_t afterRow = 0;
     };
     // What the settled hands of the club's tables (its `club_tables` rows) added up.

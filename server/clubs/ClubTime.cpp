@@ -1,6 +1,7 @@
 #include "server/clubs/ClubTime.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace server::clubs {
@@ -15,7 +16,7 @@ std::string NowUtc() {
     return text;
 }
 
-std::optional<std::string> DayFromWire(const std::string& text) {
+std::optional<std::chrono::sys_days> DayFromWire(const std::string& text) {
     // Exactly four, two and two digits: no signs, spaces or shorter fields slip through.
     if (text.size() != 10 || text[4] != '/' || text[7] != '/') {
         return std::nullopt;
@@ -33,7 +34,21 @@ std::optional<std::string> DayFromWire(const std::string& text) {
     if (!date.ok()) {
         return std::nullopt;
     }
-    return text.substr(0, 4) + "-" + text.substr(5, 2) + "-" + text.substr(8, 2);
+    return std::chrono::sys_days{date};
+}
+
+std::string DayStartUtc(std::chrono::sys_days day, std::chrono::minutes utcOffset) {
+    const auto start = std::chrono::sys_seconds{day} - utcOffset;
+    const auto startDay = std::chrono::floor<std::chrono::days>(start);
+    const std::chrono::year_month_day date{startDay};
+    const std::chrono::hh_mm_ss clock{start - startDay};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<long long>(clock.hours().count()),
+                  static_cast<long long>(clock.minutes().count()),
+                  static_cast<long long>(clock.seconds().count()));
+    return text;
 }
 
 } // namespace server::clubs

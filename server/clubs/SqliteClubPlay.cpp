@@ -8,11 +8,11 @@ namespace {
 using realtime::MakeUnexpected;
 
 // The settled hands' rows of the club's tables, for the queries below: ?1 the club, ?2 and ?3
-// the first and last day, ?4 the pattern of the times they send, ?5 and ?6 the ledger rows
-// after which and up to which. A read of all rows goes through the ledger's index by table; a
-// read of the rows since the last one by the rows' ids, which the unary "+" makes the planner
-// take, so that it costs what was written since. The "+" on from_kind keeps the index by place
-// out of both.
+// the time they start at and the time they end before, ?4 the pattern of the times they send, ?5
+// and ?6 the ledger rows after which and up to which. A read of all rows goes through the ledger's
+// index by table; a read of the rows since the last one by the rows' ids, which the unary "+" makes
+// the planner take, so that it costs what was written since. The "+" on from_kind keeps the index
+// by place out of both.
 std::string Hands(bool sinceLastRead) {
     const std::string by = sinceLastRead ? "+" : "";
     return "WITH played_tables (id) AS (SELECT id FROM club_tables WHERE club_id = ?1), "
@@ -20,7 +20,7 @@ std::string Hands(bool sinceLastRead) {
            by +
            "l.table_id = t.id WHERE l.hand_id IS NOT NULL AND +l.from_kind = 'stake' "
            "AND l.id > ?5 AND l.id <= ?6 AND " +
-           by + "l.time >= ?2 AND " + by + "l.time <= ?3 || ' 23:59:59') ";
+           by + "l.time >= ?2 AND " + by + "l.time < ?3) ";
 }
 
 // Per player: hands, winnings, fees and the last hand's time.
@@ -67,8 +67,8 @@ realtime::Expected<ClubPlay, std::string> SqliteClubStore::PlayOf(std::int64_t c
         auto statement = db_->Prepare(hands + query);
         if (statement) {
             statement->Bind(1, club)
-                .Bind(2, rows.firstDay)
-                .Bind(3, rows.lastDay)
+                .Bind(2, rows.since)
+                .Bind(3, rows.before)
                 .Bind(4, kIsoUtc)
                 .Bind(5, rows.afterRow)
                 .Bind(6, play.lastRow);

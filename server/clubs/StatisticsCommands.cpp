@@ -5,9 +5,16 @@
 #include "server/core/RequestParams.h"
 #include "server/economy/WireChips.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace server::clubs {
+namespace {
+
+constexpr const char* kOffsetRefusal =
+    "\"utcOffset\" is the device's minutes from UTC, from -840 to 840";
+
+} // namespace
 
 ClubCommands StatisticsCommands::Commands() {
     return {{"ClubData",
@@ -23,6 +30,8 @@ void StatisticsCommands::Between(World& world, const ExtensionRequest& request) 
     const auto* clubText = in.Required<std::string>("clubId");
     const auto* fromText = in.Required<std::string>("from");
     const auto* toText = in.Required<std::string>("to");
+    // Absent, the days are UTC days, as they were before devices sent their offset.
+    const std::chrono::minutes utcOffset{in.Optional<std::int32_t>("utcOffset", 0)};
     if (!in.ok()) {
         Refuse(world, request, *in.refusal());
         return;
@@ -41,9 +50,15 @@ void StatisticsCommands::Between(World& world, const ExtensionRequest& request) 
         Refuse(world, request, "The first day comes after the last");
         return;
     }
+    if (std::chrono::abs(utcOffset) > kMostUtcOffset) {
+        Refuse(world, request, kOffsetRefusal);
+        return;
+    }
+    // The device's days start at its own midnights: the range ends where the day after the last
+    // starts.
     ClubStore::PlayRows rows;
-    rows.firstDay = *from;
-    rows.lastDay = *to;
+    rows.since = DayStartUtc(*from, utcOffset);
+    rows.before = DayStartUtc(*to + std::chrono::days{1}, utcOffset);
     auto play = services_.store.PlayOf(manager->club.id, rows);
     if (!play) {
         services_.gate.Unavailable(world, request, play.error());

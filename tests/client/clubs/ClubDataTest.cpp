@@ -79,6 +79,33 @@ TEST_F(ClubDataTest, TodaysStatisticsShowTheTotalsAndTheGames) {
               (std::vector<std::string>{"Fee: 2|Boot: 10|Classic", "Fee: 2|Boot: 100|NoLimit"}));
 }
 
+TEST_F(ClubDataTest, EveryRequestCarriesTheDevicesOffsetFromUtcOnItsFirstDay) {
+    struct Case {
+        const char* zone;
+        const char* firstDay;
+        int utcOffset;
+    };
+    const std::vector<Case> cases = {
+        {"IST-5:30", "2026/03/07", 330},
+        {"UTC0", "2026/03/07", 0},
+        {"EST5EDT,M3.2.0,M11.1.0", "2026/02/01", -300},
+        // New York's summer time: the offset of the range's first day, not of today.
+        {"EST5EDT,M3.2.0,M11.1.0", "2025/07/01", -240},
+        {"NPT-5:45", "2026/03/07", 345},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].zone) + " " + cases[i].firstDay);
+        ScopedTimeZone zone(cases[i].zone);
+        AnswerWith(clubs_commands::kClubData, Statistics(0, 0, 0, {}));
+        CalendarGenerator::DateSelected.Invoke(cases[i].firstDay);
+        ASSERT_TRUE(WaitForRequests(clubs_commands::kClubData, i + 1));
+        const realtime::DataObject sent = Received(clubs_commands::kClubData).at(i);
+        EXPECT_EQ(sent.GetUtfString("from"), cases[i].firstDay);
+        EXPECT_EQ(sent.GetUtfString("to"), "2026/03/07");
+        EXPECT_EQ(sent.GetInt("utcOffset"), cases[i].utcOffset);
+    }
+}
+
 TEST_F(ClubDataTest, NewRangeReplacesTheGamesOfTheOneBefore) {
     AnswerWith(clubs_commands::kClubData, Statistics(2, 0, 0, {{10, "Classic"}, {100, "NoLimit"}}));
     data->OnGetClubData();

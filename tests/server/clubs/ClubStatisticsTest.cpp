@@ -66,10 +66,14 @@ protected:
         ASSERT_EQ(dated->Run(), std::nullopt);
     }
 
-    nlohmann::json Between(const std::string& from, const std::string& to) {
+    nlohmann::json Between(const std::string& from, const std::string& to,
+                           std::optional<int> utcOffset = std::nullopt) {
         DataObject params = ClubKey("clubId", club);
         params.PutUtfString("from", from);
         params.PutUtfString("to", to);
+        if (utcOffset) {
+            params.PutInt("utcOffset", *utcOffset);
+        }
         const auto answer = Ask(*manager, "ClubData", params);
         EXPECT_TRUE(answer.GetBool("status")) << answer.GetUtfString("message");
         return answer.ContainsKey("data") ? nlohmann::json::parse(answer.GetUtfString("data"))
@@ -145,29 +149,81 @@ TEST_F(ClubStatistics, TheRangeOfDaysCountsTheHandsWinningsAndFeesTheLedgerSettl
     ExpectAuditHolds();
 }
 
+TEST_F(ClubStatistics, TheDaysAreTheDevicesOwnWhenItSendsItsOffsetFromUtc) {
+    Hand(7, 1, "2026-12-24 20:00:00", "Asha", "Ravi", 10000, 500);
+    Hand(7, 2, "2026-12-24 18:29:59", "Ravi", "Asha", 100, 10);
+    Hand(8, 1, "2026-12-24 18:30:00", "Meera", "Ravi", 100, 10);
+    struct Case {
+        const char* day;
+        std::optional<int> utcOffset;
+        int hands;
+    };
+    const std::vector<Case> cases = {
+        // India, +05:30: its Dec 25 began at 18:30 UTC on Dec 24.
+        {"2026/12/25", 330, 2},
+        {"2026/12/24", 330, 1},
+        // Without an offset the days are UTC days.
+        {"2026/12/24", std::nullopt, 3},
+        {"2026/12/25", std::nullopt, 0},
+        {"2026/12/24", 0, 3},
+        // New York, -05:00: all three were on its Dec 24, the first at 15:00.
+        {"2026/12/24", -300, 3},
+        {"2026/12/25", -300, 0},
+        // The ends of the range: Kiribati at +14:00, Baker Island at -12:00.
+        {"2026/12/25", 840, 3},
+        {"2026/12/24", -720, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + " at " +
+                     (c.utcOffset ? std::to_string(*c.utcOffset) : "no offset"));
+        EXPECT_EQ(Between(c.day, c.day, c.utcOffset)["gamePlayed"], c.hands);
+    }
+    // A range's last day ends at the device's midnight too.
+    EXPECT_EQ(Between("2026/12/20", "2026/12/24", 330)["gamePlayed"], 1);
+    EXPECT_EQ(Between("2026/12/25", "2026/12/26", 330)["totalPlayerWinning"], 101.0);
+}
+
 TEST_F(ClubStatistics, DaysMustBeRealAndInOrder) {
+    const std::string offsetRefusal =
+        "\"utcOffset\" is the device's minutes from UTC, from -840 to 840";
     struct Case {
         const char* from;
         const char* to;
+        std::optional<int> utcOffset;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"2026-12-01", "2026/12/03", "Days read YYYY/MM/DD, as 2026/12/24"},
-        {"2026/12/01", "2026/02/30", "Days read YYYY/MM/DD, as 2026/12/24"},
-        {"2026/1/01", "2026/12/03", "Days read YYYY/MM/DD, as 2026/12/24"},
-        {"", "2026/12/03", "Days read YYYY/MM/DD, as 2026/12/24"},
-        {"2026/12/04", "2026/12/03", "The first day comes after the last"},
+        {"2026-12-01", "2026/12/03", {}, "Days read YYYY/MM/DD, as 2026/12/24"},
+        {"2026/12/01", "2026/02/30", {}, "Days read YYYY/MM/DD, as 2026/12/24"},
+        {"2026/1/01", "2026/12/03", {}, "Days read YYYY/MM/DD, as 2026/12/24"},
+        {"", "2026/12/03", {}, "Days read YYYY/MM/DD, as 2026/12/24"},
+        {"2026/12/04", "2026/12/03", {}, "The first day comes after the last"},
+        {"2026/12/01", "2026/12/03", 841, offsetRefusal},
+        {"2026/12/01", "2026/12/03", -841, offsetRefusal},
+        {"2026/12/01", "2026/12/03", 1 << 30, offsetRefusal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " - " + c.to);
         DataObject params = ClubKey("clubId", club);
         params.PutUtfString("from", c.from);
         params.PutUtfString("to", c.to);
+        if (c.utcOffset) {
+            params.PutInt("utcOffset", *c.utcOffset);
+        }
         const auto answer = Ask(*manager, "ClubData", params);
         EXPECT_FALSE(answer.GetBool("status"));
         EXPECT_EQ(answer.GetUtfString("message"), c.message);
         EXPECT_FALSE(answer.ContainsKey("data"));
     }
+    // An offset of another kind is refused as any such key.
+    DataObject typed = ClubKey("clubId", club);
+    typed.PutUtfString("from", "2026/12/01");
+    typed.PutUtfString("to", "2026/12/03");
+    typed.PutUtfString("utcOffset", "+05:30");
+    const auto answer = Ask(*manager, "ClubData", typed);
+    EXPECT_FALSE(answer.GetBool("status"));
+    EXPECT_EQ(answer.GetUtfString("message"),
+              "key \"utcOffset\": expected int but the value is utf_string");
     // A leap day is a day.
     EXPECT_EQ(Between("2024/02/29", "2024/03/01")["gamePlayed"], 0);
 }
