@@ -3,6 +3,7 @@
 #include "client/clubs/ClubForms.h"
 #include "client/clubs/ClubsCommands.h"
 #include "client/lobby/LobbyCommands.h"
+#include "client/lobby/LobbyManager.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/ui/LoaderIndicator.h"
@@ -49,6 +50,8 @@ void ClubExitForm::OnExtensionRecieved(const std::string& cmd, const realtime::D
         return;
     for (const auto& object : objToDisable)
         club_forms::SetShown(object, false);
+    if (LobbyManager::instance)
+        LobbyManager::instance->OnClubClose();
     SFS::SendExtensionRequest(lobby_commands::kClubDetails, {});
     gameObject()->SetActive(false);
 }

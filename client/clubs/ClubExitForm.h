@@ -18,8 +18,9 @@ namespace client {
 
 // What leaving and disbanding a club share: the form opens with the current club's id in its
 // input (the player does not type it), its button sends the input's text, and a positive answer
-// for the current club hides `objToDisable` and the form and asks for the clubs again, whose
-// answer drops the club from the lobby's list and hides the loader. Frame loop only.
+// for the current club hides `objToDisable` and the form, closes the club in the lobby (its
+// tables go) and asks for the clubs again, whose answer drops the club from the lobby's list
+// and hides the loader. Frame loop only.
 class ClubExitForm : public engine::Component {
 public:
     engine::Ref<engine::InputField> clubId;

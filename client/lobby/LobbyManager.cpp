@@ -200,8 +200,14 @@ void LobbyManager::OnClubSelect(ClubItemList* row) {
 }
 
 void LobbyManager::OnClubClose() {
+    if (clubDetail)
+        clubDetail->clubId("");
     MyInfo::clubId.clear();
     SFS::UpdateUserVariable({{lobby_commands::kClubIdVariable, lobby_commands::kNoClub}});
+    // The club's tables go with it; the list keeps its note.
+    LobbyCache::runningTableTexts.clear();
+    if (tableParent)
+        ListContainer::Clear(tableParent.get());
 }
 
 void LobbyManager::JoinTableClick() {

@@ -68,6 +68,7 @@ public:
     void OnRunningTableClick(bool on);
     // Makes the row's club the current one and asks for its tables.
     void OnClubSelect(ClubItemList* row);
+    // No club is open any more (it was left or disbanded): its header's club and its tables go.
     void OnClubClose();
     void Logout();
     void onQuit();

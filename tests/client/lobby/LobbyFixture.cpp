@@ -20,7 +20,7 @@ namespace client {
 namespace {
 
 constexpr const char* kCommands[] = {"ClubDetails", "GetRunningTables", "JoinPrivateRoom",
-                                     "JoinTable"};
+                                     "JoinTable",   "LeaveClub",        "DisbandClub"};
 
 template <class T> T* Add(engine::GameObject* parent, const std::string& name) {
     return engine::GameObject::Create(name, parent)->AddComponent<T>();

@@ -331,5 +331,64 @@ TEST_F(LobbySceneTest, TheSettingsSwitchTheSoundsAndTheVibration) {
     EXPECT_FALSE(Vibration::enabled());
 }
 
+// The open club left (by a member) or disbanded (by its manager): its tables must not stay
+// listed under the note that asks to pick a club.
+struct ExitCase {
+    const char* name;
+    int row;
+    const char* club;
+    const char* button;
+    const char* command;
+    const char* kept;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LobbySceneExitTest : public LobbySceneTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(LobbySceneExitTest, TheClubsTablesAndHeaderGoWithIt) {
+    const ExitCase& c = GetParam();
+    Answer("GetRunningTables", [this](const realtime::DataObject&) {
+        std::lock_guard lock(mutex_);
+        return Tables(lotus_);
+    });
+    OpenLobby();
+    if (c.row != 0) {
+        ASSERT_TRUE(Click(Rows<ClubItemList>("Menu/Clubs/ClubList/Rows").at(c.row)->gameObject()));
+        ASSERT_TRUE(WaitForRequests("GetRunningTables", 2));
+        ASSERT_TRUE(WaitUntil([&] { return TableNames().size() == 3; }));
+    }
+    ASSERT_EQ(MyInfo::clubId, c.club);
+    Answer(c.command, [club = std::string(c.club)](const realtime::DataObject&) {
+        realtime::DataObject answer = Status(true, "");
+        answer.PutUtfString("ClubId", club);
+        return answer;
+    });
+    Answer("ClubDetails", [kept = std::string(c.kept)](const realtime::DataObject&) {
+        return Clubs({kept == "C1" ? ClubText("C1", "Lotus", "ravi", 2500, 3)
+                                   : ClubText("C2", "Rose", "asha", 900, 8)});
+    });
+    ASSERT_TRUE(Click(At(std::string("Menu/Tables/ClubHeader/") + c.button)));
+    ASSERT_TRUE(Click(At(std::string("Menu/") + c.command + "/Body/Confirm")));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Rows<ClubItemList>("Menu/Clubs/ClubList/Rows").size() == 1; }));
+    StepFrames(1);
+    EXPECT_TRUE(TableNames().empty());
+    EXPECT_EQ(At("Menu/Tables/TableList/Rows")->GetChild(0)->name, "NoTables");
+    EXPECT_TRUE(At("Menu/Tables/TableList/Rows/NoTables")->activeSelf());
+    EXPECT_FALSE(At("Menu/Tables/ClubHeader")->activeSelf());
+    EXPECT_TRUE(At("Menu/Tables/PickClub")->activeSelf());
+    EXPECT_EQ(MyInfo::clubId, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, LobbySceneExitTest,
+    ::testing::Values(ExitCase{"Disband", 0, "C1", "ManagerPanel/DisbandButton", "DisbandClub",
+                               "C2"},
+                      ExitCase{"Leave", 1, "C2", "MemberPanel/LeaveButton", "LeaveClub", "C1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace client
