@@ -3,6 +3,7 @@
 #include "client/lobby/GameTableItemList.h"
 #include "client/lobby/LobbyManager.h"
 #include "client/services/AudioPlayer.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/teenpatti/Table.h"
@@ -82,10 +83,10 @@ void CommonHandler::JoinChosenRoom() {
             CommonHandler* host = self.get();
             if (host && tables.empty() && host->joinRefused) {
                 if (host->joinRefusedText)
-                    host->joinRefusedText->text = message;
+                    host->joinRefusedText->text = Localization::ServerText(message);
                 host->joinRefused->SetActive(true);
             } else {
-                Warning::Show(message);
+                Warning::Show(Localization::ServerText(message));
             }
         });
 }

@@ -1,9 +1,9 @@
 #include "client/teenpatti/GameManager.h"
 
-#include "client/lobby/LobbyManager.h"
 #include "client/lobby/NumberText.h"
 #include "client/lobby/TableInfo.h"
 #include "client/services/AudioPlayer.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/teenpatti/BettingPanel.h"
 #include "client/teenpatti/Player.h"
@@ -17,6 +17,7 @@
 #include "client/ui/LoaderIndicator.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <random>
 
 namespace client {
@@ -33,6 +35,7 @@ namespace tc = table_commands;
 
 engine::StaticEvent<const std::string&> GameManager::onIndicateTurn;
 engine::StaticEvent<const std::string&> GameManager::onStopIndicate;
+engine::StaticEvent<> GameManager::onAudioSwitched;
 
 namespace {
 
@@ -44,6 +47,15 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (label)
         label->text = text;
+}
+
+// The table type in the player's language where a pack names it.
+std::string TypeText(const std::string& type) {
+    static const std::map<std::string, std::string> keys = {{"Classic", "lobby_type_classic"},
+                                                            {"NoLimit", "lobby_type_no_limit"},
+                                                            {"Variation", "lobby_type_variation"}};
+    const auto key = keys.find(type);
+    return key == keys.end() ? type : Localization::GetString(key->second);
 }
 
 std::string Upper(std::string text) {
@@ -67,11 +79,37 @@ void GameManager::OnEnable() {
     if (topUpSlider)
         wiring_.push_back(
             topUpSlider->onValueChanged.Subscribe([this](float) { OnTopUpSliderValueChange(); }));
+    wiring_.push_back(onAudioSwitched.Subscribe([this] { ShowAudioSwitches(); }));
     SetText(variationText, "");
 }
 
 void GameManager::OnDisable() {
     wiring_.clear();
+}
+
+void GameManager::Start() {
+    ShowAudioSwitches();
+}
+
+// --- sound and music
+
+void GameManager::ShowAudioSwitches() {
+    const bool soundOff = engine::PlayerPrefs::HasKey(AudioPlayer::kSoundEffectOffKey);
+    const bool musicOff = engine::PlayerPrefs::HasKey(AudioPlayer::kMusicOffKey);
+    Show(soundOffObject, soundOff);
+    Show(soundOnObject, !soundOff);
+    Show(musicOffObject, musicOff);
+    Show(musicOnObject, !musicOff);
+}
+
+void GameManager::OnSoundClick() {
+    AudioPlayer::SetFx(!AudioPlayer::isEffectsOn());
+    onAudioSwitched.Invoke();
+}
+
+void GameManager::OnMusicClick() {
+    AudioPlayer::SetMusic(!AudioPlayer::isMusicOn());
+    onAudioSwitched.Invoke();
 }
 
 const std::string& GameManager::roomName() const {
@@ -105,12 +143,14 @@ engine::GameObject* GameManager::getPlayerCardParent(int seatIndex) const {
 // --- table information and seating
 
 void GameManager::OnInfoLoaded(const LoadInfoData& info) {
-    SetText(minBuyInText, table_texts::kMinBuyIn + std::to_string(info.minBuyIn));
-    SetText(maxBuyInText, table_texts::kMaxBuyIn + std::to_string(info.maxBuyIn));
-    SetText(buyInText, table_texts::kBuyIn + std::to_string(info.minBuyIn));
-    SetText(topUpText, table_texts::kBuyIn + std::to_string(info.minBuyIn));
-    SetText(topUpMinBuyInText, table_texts::kMinBuyIn + std::to_string(info.minBuyIn));
-    SetText(topUpMaxBuyInText, table_texts::kMaxBuyIn + std::to_string(info.maxBuyIn));
+    const std::string least = std::to_string(info.minBuyIn);
+    const std::string most = std::to_string(info.maxBuyIn);
+    SetText(minBuyInText, Localization::GetString(table_texts::kMinBuyIn, {least}));
+    SetText(maxBuyInText, Localization::GetString(table_texts::kMaxBuyIn, {most}));
+    SetText(buyInText, Localization::GetString(table_texts::kBuyIn, {least}));
+    SetText(topUpText, Localization::GetString(table_texts::kBuyIn, {least}));
+    SetText(topUpMinBuyInText, Localization::GetString(table_texts::kMinBuyIn, {least}));
+    SetText(topUpMaxBuyInText, Localization::GetString(table_texts::kMaxBuyIn, {most}));
     for (const auto& slider : {buyInSlider, topUpSlider})
         if (slider) {
             slider->minValue = static_cast<float>(info.minBuyIn);
@@ -123,10 +163,12 @@ void GameManager::OnInfoLoaded(const LoadInfoData& info) {
 
     Show(privateTableCode, info.isPrivate);
     if (info.isPrivate)
-        SetText(codeText, table_texts::kCode + info.gameCode);
-    SetText(gameTypeText, Upper(info.type));
-    SetText(tableIdText, LobbyManager::roomName);
-    SetText(bootAmountText, table_texts::kBootAmount + std::to_string(info.bootAmount));
+        SetText(codeText, Localization::GetString(table_texts::kCode, {info.gameCode}));
+    SetText(gameTypeText, Upper(TypeText(info.type)));
+    // Its own room: the lobby's choice names the table opened last, not necessarily this one.
+    SetText(tableIdText, roomName());
+    SetText(bootAmountText,
+            Localization::GetString(table_texts::kBootAmount, {std::to_string(info.bootAmount)}));
     Show(gpsObject, info.isGpsRetricted);
     Show(ipObject, info.isIpRestricted);
 
@@ -519,7 +561,7 @@ void GameManager::OnSideShowHandle(const LoadSideShow& sideShow) {
     sideShowFrom_ = sideShow.from;
     sideShowTo_ = sideShow.to;
     const std::string text =
-        table_texts::kSideShowFrom + sideShow.from + table_texts::kSideShowTo + sideShow.to;
+        Localization::GetString(table_texts::kSideShow, {sideShow.from, sideShow.to});
     SetText(sideShowPanelText, text);
     SetText(sideShowMsgPanelText, text);
     const bool asked = sideShow.to == MyInfo::username;
@@ -561,8 +603,8 @@ void GameManager::OnSideShowRejectHandle(const LoadSideShowRejectData&) {
             button->gameObject()->SetActive(false);
     if (sideShowOk)
         sideShowOk->gameObject()->SetActive(true);
-    ShowSideShowNotice(table_texts::kSideShowFrom + sideShowFrom_ + table_texts::kSideShowTo +
-                       sideShowTo_ + table_texts::kSideShowRejected);
+    ShowSideShowNotice(
+        Localization::GetString(table_texts::kSideShowRejected, {sideShowFrom_, sideShowTo_}));
 }
 
 void GameManager::OnSideShowWinnerHandle(const LoadSideShowWinnerData& result) {
@@ -593,7 +635,7 @@ void GameManager::OnVariationSelection(const VariationSelectedItemList& item) {
 }
 
 void GameManager::OnVariationSelected(const std::string& type) {
-    SetText(variationText, type);
+    SetText(variationText, VariationText(type));
     Show(variationSelectionPanel, false);
     Show(variationWaitPanel, false);
 }
@@ -616,7 +658,8 @@ void GameManager::OpenTopUp() {
 }
 
 void GameManager::showBuyInPopUp(const LoadPlayerBalanceData& balance) {
-    const std::string text = table_texts::kBalance + GeneralNumberText(balance.balance);
+    const std::string text =
+        Localization::GetString(table_texts::kBalance, {GeneralNumberText(balance.balance)});
     SetText(buyBalanceText, text);
     SetText(topUpBalanceText, text);
     Show(buyInObject, balance.isBuy);
@@ -626,14 +669,16 @@ void GameManager::showBuyInPopUp(const LoadPlayerBalanceData& balance) {
 
 void GameManager::OnBuyInSldierValueChange() {
     if (buyInSlider)
-        SetText(buyInText, table_texts::kBuyIn +
-                               std::to_string(static_cast<std::int32_t>(buyInSlider->value())));
+        SetText(buyInText, Localization::GetString(
+                               table_texts::kBuyIn,
+                               {std::to_string(static_cast<std::int32_t>(buyInSlider->value()))}));
 }
 
 void GameManager::OnTopUpSliderValueChange() {
     if (topUpSlider)
-        SetText(topUpText, table_texts::kBuyIn +
-                               std::to_string(static_cast<std::int32_t>(topUpSlider->value())));
+        SetText(topUpText, Localization::GetString(
+                               table_texts::kBuyIn,
+                               {std::to_string(static_cast<std::int32_t>(topUpSlider->value()))}));
 }
 
 void GameManager::OnSelectBuyIn() {

@@ -104,6 +104,7 @@ public:
     engine::Ref<engine::Slider> topUpSlider;
     engine::Ref<engine::Label> topUpText, topUpBalanceText, topUpMinBuyInText, topUpMaxBuyInText;
     engine::Ref<engine::GameObject> gpsObject, ipObject;
+    engine::Ref<engine::GameObject> soundOnObject, soundOffObject, musicOnObject, musicOffObject;
     engine::Ref<engine::GameObject> variationSelectionPanel, variationWaitPanel;
     std::vector<engine::Ref<engine::Label>> variationTimerText;
     engine::Ref<engine::Label> variationText;
@@ -124,6 +125,8 @@ public:
     static engine::StaticEvent<const std::string&> onIndicateTurn;
     // The local player's turn at the table of this room has ended.
     static engine::StaticEvent<const std::string&> onStopIndicate;
+    // Sound or music was switched at some table: every table shows the new state.
+    static engine::StaticEvent<> onAudioSwitched;
 
     // --- the decoder's calls
     void OnInfoLoaded(const LoadInfoData& info);
@@ -165,10 +168,13 @@ public:
     void OnSelectBuyIn();
     void OnBuyInSldierValueChange();
     void OnTopUpSliderValueChange();
+    void OnSoundClick();
+    void OnMusicClick();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
 
 private:
     void ChooseLayout(std::int32_t totalPlayer);
@@ -183,6 +189,7 @@ private:
     void AnswerSideShow(bool accepted);
     void Send(const std::string& cmd, const realtime::DataObject& params);
     Player* SeatOf(const std::string& name) const;
+    void ShowAudioSwitches();
 
     std::string sideShowFrom_, sideShowTo_;
     std::vector<engine::Subscription> wiring_;

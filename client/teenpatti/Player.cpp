@@ -1,6 +1,7 @@
 #include "client/teenpatti/Player.h"
 
 #include "client/lobby/NumberText.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/teenpatti/BettingPanel.h"
 #include "client/teenpatti/CardCode.h"
@@ -266,7 +267,7 @@ void Player::ShowOpenCard(bool show) {
 }
 
 void Player::ShowState() {
-    SetText(betStatusText, table_texts::kShow);
+    SetText(betStatusText, Localization::GetString(table_texts::kShow));
     if (isPlaying_ && !isFold_) {
         OpenHolder();
         ShowOpenCard(true);
@@ -286,7 +287,7 @@ void Player::ShowCard() {
 void Player::OnCardSeen(const std::string& name) {
     if (playerName_.empty() || playerName_ != name)
         return;
-    SetText(betStatusText, table_texts::kCardSeen);
+    SetText(betStatusText, Localization::GetString(table_texts::kCardSeen));
     if (name == MyInfo::username) {
         OpenHolder();
         ShowOpenCard(true);

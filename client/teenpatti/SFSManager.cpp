@@ -1,8 +1,10 @@
 #include "client/teenpatti/SFSManager.h"
 
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/teenpatti/GameManager.h"
+#include "client/teenpatti/Table.h"
 #include "client/teenpatti/TableCommands.h"
 #include "client/teenpatti/TableTexts.h"
 #include "client/ui/LoaderIndicator.h"
@@ -141,7 +143,7 @@ void SFSManager::Handle(const TableMessage& message) {
                        if (r.status)
                            return;
                        LoaderIndicator::hideLoader();
-                       Warning::Show(r.message);
+                       Warning::Show(Localization::ServerText(r.message));
                    },
                    [&](const LoadTopUpData& r) {
                        if (r.status) {
@@ -150,30 +152,46 @@ void SFSManager::Handle(const TableMessage& message) {
                            return;
                        }
                        LoaderIndicator::hideLoader();
-                       Warning::Show(r.message);
+                       Warning::Show(Localization::ServerText(r.message));
                    },
                    [&](const LoadActionRefusedData& r) {
-                       Warning::Show(r.message);
+                       Warning::Show(Localization::ServerText(r.message));
                        if (hasGame)
                            game->OnActionRefused(r.command);
                    },
                    [&](const LoadRemoveUserData& r) {
                        if (std::find(r.users.begin(), r.users.end(), MyInfo::username) !=
                            r.users.end())
-                           ShowError(table_texts::kNotEnoughChips);
+                           ShowError(Localization::GetString(table_texts::kNotEnoughChips));
                    },
                    [&](const LoadAutoExtensionNotifyData& r) {
                        if (engine::GameObject* bar = notification.get(); bar && !bar->activeSelf())
                            bar->SetActive(true);
                        if (notificationText)
-                           notificationText->text = table_texts::kAutoRemovedBefore +
-                                                    std::to_string(r.remainingTime) +
-                                                    table_texts::kAutoRemovedAfter;
+                           notificationText->text = Localization::GetString(
+                               table_texts::kAutoRemoved, {std::to_string(r.remainingTime)});
                    },
-                   [&](const LoadAutoExtensionData&) { ShowError(table_texts::kBeingRemoved); },
-                   [&](const LoadDisbandRoomData&) { ShowError(table_texts::kDisbanded); },
+                   [&](const LoadAutoExtensionData&) {
+                       Close(Localization::GetString(table_texts::kBeingRemoved));
+                   },
+                   [&](const LoadDisbandRoomData&) {
+                       Close(Localization::GetString(table_texts::kDisbanded));
+                   },
                },
                message);
+}
+
+void SFSManager::Close(const std::string& why) {
+    // The table is gone on the server: its tab closes and the player reads why.
+    if (Table* view = gameObject()->GetComponent<Table>()) {
+        view->OnTableClosed(why);
+        return;
+    }
+    ShowError(why);
+}
+
+void SFSManager::SwitchTable() {
+    Send(table_commands::kSwitchTable, realtime::DataObject{});
 }
 
 void SFSManager::ShowError(const std::string& text) {

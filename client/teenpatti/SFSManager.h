@@ -36,6 +36,8 @@ public:
 
     void OnExtensionRecieved(const std::string& cmd, const realtime::DataObject& params,
                              RoomPtr room);
+    // Asks the server for a seat at another running table like this one.
+    void SwitchTable();
     // Sends a table request to this table's room (the joined room of that name until a response
     // of it has been accepted), never to another table's.
     void Send(const std::string& cmd, const realtime::DataObject& params) const;
@@ -48,6 +50,7 @@ protected:
 private:
     void Handle(const TableMessage& message);
     void ShowError(const std::string& text);
+    void Close(const std::string& why);
 
     engine::Subscription response_;
 };

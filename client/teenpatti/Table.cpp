@@ -8,6 +8,7 @@
 #include "client/teenpatti/TableCommands.h"
 #include "client/teenpatti/TableToggle.h"
 #include "client/ui/LoaderIndicator.h"
+#include "client/ui/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Debug.h"
@@ -44,11 +45,34 @@ void Table::onTableSeelcted(const std::string& name) {
 }
 
 void Table::OnRemoveRoom() {
+    if (removeConfirm) {
+        removeConfirm->SetActive(true);
+        return;
+    }
+    ConfirmRemoveRoom();
+}
+
+void Table::ConfirmRemoveRoom() {
+    if (removeConfirm)
+        removeConfirm->SetActive(false);
     if (sfsManager)
         sfsManager->Send(table_commands::kRemoveRoom, realtime::DataObject{});
 }
 
+void Table::OnSwitchTable() {
+    if (sfsManager)
+        sfsManager->SwitchTable();
+}
+
+void Table::OnTableClosed(const std::string& why) {
+    Toast::Show(why);
+    OnLeave();
+}
+
 void Table::OnLeave() {
+    if (leaving_)
+        return;
+    leaving_ = true;
     LoaderIndicator::showLoader();
     RoomPtr room;
     for (const RoomPtr& joined : SFS::joinedRooms())

@@ -20,7 +20,8 @@ class SFSManager;
 // One table view of the "Gameplay" scene: its decoder, controller, betting panel and seats
 // below it, bound to one table room by `tableName`. It comes to the front when its tab is
 // chosen, leaves its room (the last table left goes back to the lobby), asks the server to
-// remove the table, and rejoins its room after a lost connection. Frame loop only.
+// remove the table (after a confirmation), asks for a seat at another table like it, closes when
+// the server closes the table, and rejoins its room after a lost connection. Frame loop only.
 class Table : public engine::Component {
 public:
     // Drawing orders of the table in front and of those behind it, all below the scene's tabs
@@ -30,6 +31,9 @@ public:
 
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Button> disbandButton;
+    // Asks the table's creator to confirm the removal (optional: without it the removal is
+    // asked at once).
+    engine::Ref<engine::GameObject> removeConfirm;
     engine::Ref<SFSManager> sfsManager;
     // The retry pattern of a table (it rejoins `tableName`).
     engine::Ref<ConnectionRetry> connectionRetry;
@@ -40,7 +44,13 @@ public:
     void tableName(const std::string& name);
 
     void OnLeave();
+    // Opens the removal's confirmation; ConfirmRemoveRoom asks the server.
     void OnRemoveRoom();
+    void ConfirmRemoveRoom();
+    void OnSwitchTable();
+    // The server closed the table: the player reads why (also in the lobby, when it was his
+    // last table) and the view and its tab close.
+    void OnTableClosed(const std::string& why);
 
 protected:
     void OnEnable() override;
@@ -51,6 +61,8 @@ private:
     void Close();
 
     std::string tableName_;
+    // The room is being left; a second leave (a closing notice after the button) waits for it.
+    bool leaving_ = false;
     engine::Subscription selected_;
 };
 

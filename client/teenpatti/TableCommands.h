@@ -38,6 +38,7 @@ inline constexpr const char* kStandUp = "StandUp";
 inline constexpr const char* kSitOut = "SitOut";
 inline constexpr const char* kOnVariationSelected = "OnVariationSelected";
 inline constexpr const char* kRemoveRoom = "RemoveRoom";
+inline constexpr const char* kSwitchTable = "switchTable";
 
 // Keys.
 inline constexpr const char* kUser = "u";

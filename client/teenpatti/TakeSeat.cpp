@@ -1,5 +1,6 @@
 #include "client/teenpatti/TakeSeat.h"
 
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/TableTexts.h"
@@ -26,7 +27,7 @@ void TakeSeat::OnTake() {
         engine::Debug::Log("unable to get your co-orninates");
         // Only a table with the location restriction needs one; the server judges the rest.
         if (game->isGpsRetricted) {
-            Warning::Show(table_texts::kLocationNeeded);
+            Warning::Show(Localization::ServerText(table_texts::kLocationNeeded));
             return;
         }
     }

@@ -23,5 +23,8 @@ enum class VariationType {
 
 // The name the server reads ("AK47").
 std::string VariationName(VariationType type);
+// A variation's name as the player reads it in his language; a name no variation has is
+// shown as it is.
+std::string VariationText(const std::string& name);
 
 } // namespace client

@@ -3,6 +3,7 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/gameplay/TableViewParts.h"
+#include "client/scenes/lobby/LobbyPieces.h"
 #include "client/teenpatti/BettingPanel.h"
 #include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/SFSManager.h"
@@ -34,18 +35,25 @@ void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decod
     B::Background(inner, B::Hex(0x000000, 0.6f));
     panel->obj = inner;
     const engine::Vector2 wide{106, 52};
-    panel->packButton = B::Button(inner, "PackButton", "Pack", {-118, 36}, wide, P::kRed);
-    panel->blindButton = B::Button(inner, "BlindButton", "Blind", {0, 36}, wide, P::kGreen);
-    panel->chaalButton = B::Button(inner, "ChaalButton", "Chaal", {0, 36}, wide, P::kGreen);
-    panel->showButton = B::Button(inner, "ShowButton", "Show", {118, 36}, wide, P::kGold);
-    panel->sideShowButton =
-        B::Button(inner, "SideShowButton", "Side show", {-118, -36}, wide, P::kGold);
-    panel->decBet = B::Button(inner, "DecreaseButton", "-", {-30, -36}, {44, 52}, P::kGrey);
+    using Pieces = lobby::LobbyPieces;
+    panel->packButton =
+        Pieces::Button(inner, "PackButton", "table_pack", {-118, 36}, wide, P::kRed, 24);
+    panel->blindButton =
+        Pieces::Button(inner, "BlindButton", "table_blind", {0, 36}, wide, P::kGreen, 24);
+    panel->chaalButton =
+        Pieces::Button(inner, "ChaalButton", "table_chaal", {0, 36}, wide, P::kGreen, 24);
+    panel->showButton =
+        Pieces::Button(inner, "ShowButton", "table_show", {118, 36}, wide, P::kGold, 24);
+    panel->sideShowButton = Pieces::Button(inner, "SideShowButton", "table_side_show_button",
+                                           {-118, -36}, wide, P::kGold, 20);
+    panel->decBet =
+        Pieces::Button(inner, "DecreaseButton", "table_less", {-30, -36}, {44, 52}, P::kGrey, 26);
     panel->betAmountText.emplace_back(
         B::Label(inner, "Stake", "", {.fontSize = 24, .colour = P::kGold}, {16, -36}, {48, 40}));
-    panel->incButton = B::Button(inner, "IncreaseButton", "+", {62, -36}, {44, 52}, P::kGrey);
+    panel->incButton =
+        Pieces::Button(inner, "IncreaseButton", "table_more", {62, -36}, {44, 52}, P::kGrey, 26);
     panel->cardSeenButton =
-        B::Button(inner, "SeeCardsButton", "See", {132, -36}, {84, 52}, P::kGrey);
+        Pieces::Button(inner, "SeeCardsButton", "table_see", {132, -36}, {84, 52}, P::kGrey, 24);
 
     engine::GameObject* sliderPanel = B::Panel(host, "StakeSlider", {0, 145}, {360, 130});
     B::Background(sliderPanel, B::Hex(0x000000, 0.75f));
@@ -55,7 +63,8 @@ void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decod
     panel->betSlider->wholeNumbers = true;
     panel->sliderBetAmountText = B::Label(
         sliderPanel, "Value", "", {.fontSize = 24, .colour = P::kGold}, {130, 22}, {80, 30});
-    panel->betButton = B::Button(sliderPanel, "BetButton", "Bet", {0, -32}, {140, 42}, P::kGreen);
+    panel->betButton =
+        Pieces::Button(sliderPanel, "BetButton", "table_bet", {0, -32}, {140, 42}, P::kGreen, 24);
     sliderPanel->SetActive(false);
     panel->sliderObject = sliderPanel;
     panel->chaalButton->gameObject()->SetActive(false);
@@ -69,21 +78,22 @@ void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decod
     engine::GameObject* info = B::Panel(&root, "TableInfo", {-440, -260}, {340, 164});
     B::Background(info, B::Hex(0x000000, 0.45f));
     auto* limits = info->AddComponent<TableInfo>();
-    const auto row = [&](const char* caption, int line) {
+    const auto row = [&](const char* caption, const char* key, int line) {
         const float y = 60.0f - 20.0f * static_cast<float>(line);
-        B::Label(info, std::string(caption) + "Caption", caption,
-                 {.fontSize = 17, .colour = P::kPaper, .alignment = kLeft}, {-70, y}, {180, 20});
+        lobby::LobbyPieces::Text(info, std::string(caption) + "Caption", key,
+                                 {.fontSize = 17, .colour = P::kPaper, .alignment = kLeft},
+                                 {-70, y}, {180, 20});
         return B::Label(info, caption, "",
                         {.fontSize = 17, .colour = P::kGold, .alignment = kRight}, {90, y},
                         {130, 20});
     };
-    limits->bootAmountText = row("Boot", 0);
-    limits->noOfBlindText = row("Blinds", 1);
-    limits->maxChaalText = row("Max chaal", 2);
-    limits->maxPotText = row("Max pot", 3);
-    limits->minBuyInText = row("Min buy-in", 4);
-    limits->maxBuyInText = row("Max buy-in", 5);
-    limits->gameModeText = row("Mode", 6);
+    limits->bootAmountText = row("Boot", "table_limit_boot", 0);
+    limits->noOfBlindText = row("Blinds", "table_limit_blinds", 1);
+    limits->maxChaalText = row("Max chaal", "table_limit_max_chaal", 2);
+    limits->maxPotText = row("Max pot", "table_limit_max_pot", 3);
+    limits->minBuyInText = row("Min buy-in", "table_limit_min_buy_in", 4);
+    limits->maxBuyInText = row("Max buy-in", "table_limit_max_buy_in", 5);
+    limits->gameModeText = row("Mode", "table_limit_mode", 6);
     info->SetActive(false);
     game.bettingInfoPanel = info;
 }

@@ -2,6 +2,7 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/gameplay/TableViewParts.h"
+#include "client/scenes/lobby/LobbyPieces.h"
 #include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/Player.h"
 #include "client/teenpatti/PlayerChatitem.h"
@@ -55,13 +56,14 @@ engine::Vector2 CardPlace(engine::Vector2 seat, int position) {
 // ---- one seat
 
 // A badge over the avatar; what it holds besides its text goes beside its plate.
-engine::GameObject* Badge(engine::GameObject* seat, const char* name, const char* text,
+engine::GameObject* Badge(engine::GameObject* seat, const char* name, const char* key,
                           engine::Color colour) {
     engine::GameObject* badge = B::Panel(seat, name, {0, 22}, {150, 60});
     B::Image(badge, "Plate", "", {0, 0}, {110, 30}, B::Hex(0x000000, 0.7f));
-    B::Label(badge, "Text", text,
-             {.fontSize = 18, .colour = colour, .fontStyle = engine::FontStyle::Bold}, {0, 0},
-             {110, 30});
+    lobby::LobbyPieces::Text(
+        badge, "Text", key,
+        {.fontSize = 18, .colour = colour, .fontStyle = engine::FontStyle::Bold}, {0, 0},
+        {110, 30});
     badge->SetActive(false);
     return badge;
 }
@@ -94,9 +96,9 @@ Player* Seat(engine::GameObject& root, int k) {
                                    {0, 70}, {170, 24});
     seat->dealerIcon = B::Image(object, "Dealer", "dealer", {60, 44}, {30, 30});
     seat->dealerIcon->gameObject()->SetActive(false);
-    seat->packedObject = Badge(object, "Packed", "PACKED", P::kRed);
-    seat->sitOutObject = Badge(object, "SitOut", "SIT OUT", P::kPaper);
-    engine::GameObject* winner = Badge(object, "Winner", "WINNER", P::kGold);
+    seat->packedObject = Badge(object, "Packed", "table_packed", P::kRed);
+    seat->sitOutObject = Badge(object, "SitOut", "table_sitting_out", P::kPaper);
+    engine::GameObject* winner = Badge(object, "Winner", "table_winner", P::kGold);
     seat->winnerObject = winner;
     seat->winAmountText =
         B::Label(winner, "Amount", "", {.fontSize = 18, .colour = P::kGold}, {0, -24}, {150, 22});
@@ -142,8 +144,9 @@ void Layout(engine::GameObject& root, GameManager& game, const std::vector<Playe
         holder->SetActive(false);
         lists.holders.push_back({position, holder});
 
-        engine::Button* button = B::Button(group, "TakeSeat" + std::to_string(q), "Sit here",
-                                           places[q], {140, 52}, P::kGreen);
+        engine::Button* button =
+            lobby::LobbyPieces::Button(group, "TakeSeat" + std::to_string(q), "table_sit_here",
+                                       places[q], {140, 52}, P::kGreen, 24);
         auto* take = button->gameObject()->AddComponent<TakeSeat>();
         take->takeSeatButton = button;
         take->gameManager = &game;

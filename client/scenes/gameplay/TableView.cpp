@@ -4,6 +4,9 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/gameplay/TableViewParts.h"
+#include "client/scenes/lobby/LobbyPieces.h"
+#include "client/services/Localization.h"
+#include "client/services/LocalizedText.h"
 #include "client/session/ConnectionRetry.h"
 #include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/SFSManager.h"
@@ -26,11 +29,29 @@ constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
 
 // ---- the root and its top bar
 
-// A button of the top bar, whose captions are smaller than a form's.
-engine::Button* Small(engine::Button* button) {
-    if (auto* caption = button->gameObject()->FindChild("Text")->GetComponent<engine::Label>())
-        caption->fontSize = 20;
-    return button;
+using lobby::LobbyPieces;
+
+constexpr int kBarFont = 18;
+
+// The sound and music switches: an icon each, crossed out while off.
+void AudioSwitch(engine::GameObject* bar, const std::string& name, const std::string& icon, float x,
+                 GameManager& game, bool music) {
+    engine::Button* button = B::Button(bar, name, "", {x, 0}, {44, 44}, B::Hex(0x000000, 0.0f));
+    engine::GameObject* on =
+        B::Image(button->gameObject(), "On", icon, {0, 0}, {28, 28})->gameObject();
+    engine::GameObject* off = B::Panel(button->gameObject(), "Off", {0, 0}, {44, 44});
+    B::Image(off, "Icon", icon, {0, 0}, {28, 28}, B::Hex(0xFFFFFF, 0.4f));
+    B::Image(off, "Cross", "", {0, 0}, {28, 4}, P::kRed);
+    (music ? game.musicOnObject : game.soundOnObject) = on;
+    (music ? game.musicOffObject : game.soundOffObject) = off;
+    ClickAction::Attach(button, [controller = engine::Ref<GameManager>(&game), music] {
+        if (!controller)
+            return;
+        if (music)
+            controller->OnMusicClick();
+        else
+            controller->OnSoundClick();
+    });
 }
 
 void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
@@ -47,24 +68,26 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     game.codeText =
         B::Label(code, "Code", "", {.fontSize = 20, .colour = P::kGold}, {0, 0}, {150, 30});
     code->SetActive(false);
+    const TextStyle badge{.fontSize = 18, .colour = P::kGold};
     game.gpsObject =
-        B::Label(bar, "Gps", "GPS", {.fontSize = 18, .colour = P::kGold}, {-120, 10}, {50, 26})
-            ->gameObject();
+        LobbyPieces::Text(bar, "Gps", "table_gps", badge, {-120, 10}, {50, 26})->gameObject();
     game.ipObject =
-        B::Label(bar, "Ip", "IP", {.fontSize = 18, .colour = P::kGold}, {-120, -16}, {50, 26})
-            ->gameObject();
+        LobbyPieces::Text(bar, "Ip", "table_ip", badge, {-120, -16}, {50, 26})->gameObject();
     game.gpsObject->SetActive(false);
     game.ipObject->SetActive(false);
+    AudioSwitch(bar, "SoundButton", "icon_sound", -66, game, false);
+    AudioSwitch(bar, "MusicButton", "icon_music", -16, game, true);
 
     const engine::Ref<Table> view(&table);
     const engine::Ref<GameManager> controller(&game);
-    ClickAction::Attach(Small(B::Button(bar, "LeaveButton", "Leave", {563, 0}, {104, 48}, P::kRed)),
+    ClickAction::Attach(LobbyPieces::Button(bar, "LeaveButton", "table_leave", {563, 0}, {104, 48},
+                                            P::kRed, kBarFont),
                         [view] {
                             if (view)
                                 view->OnLeave();
                         });
-    engine::Button* remove =
-        Small(B::Button(bar, "RemoveButton", "Remove", {451, 0}, {104, 48}, P::kGrey));
+    engine::Button* remove = LobbyPieces::Button(bar, "RemoveButton", "table_remove", {451, 0},
+                                                 {104, 48}, P::kGrey, kBarFont);
     ClickAction::Attach(remove, [view] {
         if (view)
             view->OnRemoveRoom();
@@ -72,24 +95,54 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     table.disbandButton = remove;
 
     // What a seated player may do besides playing; a watcher sees the hint to pick a seat.
-    engine::GameObject* seated = B::Panel(bar, "SeatedControls", {243, 0}, {296, 48});
-    const auto control = [&](const char* name, const char* caption, float x, auto action) {
-        ClickAction::Attach(Small(B::Button(seated, name, caption, {x, 0}, {96, 44}, P::kGrey)),
-                            [controller, action] {
-                                if (controller)
-                                    (controller.get()->*action)();
-                            });
+    engine::GameObject* seated = B::Panel(bar, "SeatedControls", {213, 0}, {372, 48});
+    const auto control = [&](const char* name, const char* key, float x, auto action) {
+        ClickAction::Attach(
+            LobbyPieces::Button(seated, name, key, {x, 0}, {88, 44}, P::kGrey, kBarFont),
+            [controller, action] {
+                if (controller)
+                    (controller.get()->*action)();
+            });
     };
-    control("StandUpButton", "Stand up", -100, &GameManager::OnStandUp);
-    control("SitOutButton", "Sit out", 0, &GameManager::SitOut);
-    control("TopUpButton", "Top up", 100, &GameManager::OpenTopUp);
+    control("StandUpButton", "table_stand_up", -138, &GameManager::OnStandUp);
+    control("SitOutButton", "table_sit_out", -46, &GameManager::SitOut);
+    control("TopUpButton", "table_top_up", 46, &GameManager::OpenTopUp);
+    ClickAction::Attach(LobbyPieces::Button(seated, "SwitchButton", "table_switch", {138, 0},
+                                            {88, 44}, LobbyPieces::kBlue, kBarFont),
+                        [view] {
+                            if (view)
+                                view->OnSwitchTable();
+                        });
     seated->SetActive(false);
     game.fourPlayerEmptySeat = seated;
     game.fivePlayerEmptySeat = seated;
     game.sixPlayerEmptySeat = seated;
-    game.seatObject = B::Label(bar, "PickASeat", "Watching: pick an empty seat to play",
-                               {.fontSize = 18, .colour = P::kPaper}, {243, 0}, {296, 44})
+    game.seatObject = LobbyPieces::Text(bar, "PickASeat", "table_pick_seat",
+                                        {.fontSize = 18, .colour = P::kPaper}, {213, 0}, {372, 44})
                           ->gameObject();
+}
+
+// The removal asks its creator first: everyone at the table stands up.
+void RemoveConfirm(engine::GameObject& root, Table& table) {
+    engine::GameObject* shade = B::Shade(&root, "RemoveConfirm", 0.5f);
+    engine::GameObject* box = B::Panel(shade, "Box", {0, 0}, {620, 260});
+    B::Background(box, P::kPaper);
+    LobbyPieces::Text(box, "Title", "table_remove_title",
+                      {.fontSize = 30, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold},
+                      {0, 80}, {560, 44});
+    LobbyPieces::Text(box, "Text", "table_remove_text", {.fontSize = 22, .colour = P::kInk},
+                      {0, 16}, {580, 70});
+    ClickAction::Attach(
+        LobbyPieces::Button(box, "ConfirmButton", "table_remove", {-130, -80}, {220, 56}, P::kRed),
+        [view = engine::Ref<Table>(&table)] {
+            if (view)
+                view->ConfirmRemoveRoom();
+        });
+    engine::Button* cancel =
+        B::CloseButton(box, shade, Localization::GetString("cancel"), {130, -80});
+    LocalizedText::Attach(cancel->gameObject(), "cancel");
+    shade->SetActive(false);
+    table.removeConfirm = shade;
 }
 
 // ---- the pot
@@ -146,6 +199,7 @@ void BuildView(engine::GameObject& root) {
 
     TopBar(root, *table, *game);
     Pot(root, *game);
+    RemoveConfirm(root, *table);
     table_view::BuildSeats(root, *game, *decoder);
     table_view::BuildBetting(root, *game, *decoder);
     table_view::BuildPopUps(root, *game, *decoder);
@@ -154,19 +208,21 @@ void BuildView(engine::GameObject& root) {
     retry->rejoin = ConnectionRetry::Rejoin::TableRoom;
     engine::GameObject* popup = B::Shade(&root, "RetryPopup", 0.5f);
     B::Image(popup, "Box", "", {0, 0}, {600, 280}, B::Hex(0x1B1B1B, 0.94f));
-    retry->messageText = B::Label(popup, "Message", "The connection to the game server was lost.",
-                                  {.fontSize = 26, .colour = P::kPaper}, {0, 55}, {560, 110});
+    retry->messageText = LobbyPieces::Text(
+        popup, "Message", "retry_lost", {.fontSize = 26, .colour = P::kPaper}, {0, 55}, {560, 110});
     const engine::Ref<ConnectionRetry> owner(retry);
-    ClickAction::Attach(B::Button(popup, "RetryButton", "Retry", {-130, -70}, {220, 60}, P::kGreen),
-                        [owner] {
-                            if (owner)
-                                owner->OnRetryClick();
-                        });
-    ClickAction::Attach(B::Button(popup, "QuitButton", "Quit", {130, -70}, {220, 60}, P::kRed),
-                        [owner] {
-                            if (owner)
-                                owner->onQuit();
-                        });
+    ClickAction::Attach(
+        LobbyPieces::Button(popup, "RetryButton", "retry", {-130, -70}, {220, 60}, P::kGreen, 26),
+        [owner] {
+            if (owner)
+                owner->OnRetryClick();
+        });
+    ClickAction::Attach(
+        LobbyPieces::Button(popup, "QuitButton", "lobby_quit", {130, -70}, {220, 60}, P::kRed, 26),
+        [owner] {
+            if (owner)
+                owner->onQuit();
+        });
     popup->SetActive(false);
     retry->retryPopup = popup;
     table->connectionRetry = retry;

@@ -7,15 +7,18 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/gameplay/TableView.h"
+#include "client/scenes/lobby/LobbyPieces.h"
 #include "client/scenes/lobby/ScrolledList.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/Localization.h"
 #include "client/services/LocalizedText.h"
 #include "client/session/CommonHandler.h"
 #include "client/signin/ServerLogout.h"
+#include "client/teenpatti/GamePanel.h"
 #include "client/teenpatti/Table.h"
 #include "client/teenpatti/TableToggle.h"
 #include "client/ui/ClickAction.h"
+#include "client/ui/PanelManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,6 +32,7 @@ namespace {
 
 using B = SceneBuilder;
 using P = Palette;
+using Pieces = lobby::LobbyPieces;
 
 // Above every table view, below the shared loader and warning box.
 constexpr int kTabsOrder = 9;
@@ -74,28 +78,32 @@ engine::GameObject* Browser(engine::GameObject* canvas) {
     engine::GameObject* panel = B::Shade(canvas, "TableBrowser", 0.5f);
     engine::GameObject* box = B::Panel(panel, "Box", {0, -10}, {900, 560});
     B::Background(box, P::kPaper);
-    B::Label(box, "Title", "Running tables",
-             {.fontSize = 32, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {0, 245},
-             {600, 50});
+    Pieces::Text(box, "Title", "table_browser_title",
+                 {.fontSize = 32, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold},
+                 {0, 245}, {600, 50});
     auto* handler = panel->AddComponent<TableHandler>();
     // Column captions over the rows' cells.
     const TextStyle caption{
         .fontSize = 20, .colour = P::kGrey, .alignment = engine::TextAnchor::MiddleLeft};
-    for (const auto& [name, x, width] :
-         {std::tuple{"Table", -300.0f, 220.0f}, std::tuple{"Type", -120.0f, 130.0f},
-          std::tuple{"Boot", 10.0f, 100.0f}, std::tuple{"Fee", 110.0f, 100.0f},
-          std::tuple{"Players", 220.0f, 90.0f}})
-        B::Label(box, std::string(name) + "Caption", name, caption, {x, 190}, {width, 28});
+    for (const auto& [name, key, x, width] :
+         {std::tuple{"Table", "table_column_table", -300.0f, 220.0f},
+          std::tuple{"Type", "table_column_type", -120.0f, 130.0f},
+          std::tuple{"Boot", "table_column_boot", 10.0f, 100.0f},
+          std::tuple{"Fee", "table_column_fee", 110.0f, 100.0f},
+          std::tuple{"Players", "table_column_players", 220.0f, 90.0f}})
+        Pieces::Text(box, std::string(name) + "Caption", key, caption, {x, 190}, {width, 28});
     engine::GameObject* list =
         lobby::ScrolledList::Build(box, "Tables", {0, -5}, {860, 340}, 52, B::Hex(0xE0D8C6));
     // The fixed first child: what an empty list means.
-    B::Label(list, "NoTables", "No running tables in this club",
-             {.fontSize = 22, .colour = P::kGrey}, {0, 0}, {840, 60});
+    Pieces::Text(list, "NoTables", "table_browser_empty", {.fontSize = 22, .colour = P::kGrey},
+                 {0, 0}, {840, 60});
     handler->tableParent = list;
     handler->tableObject = panel;
-    handler->clubButton =
-        B::Button(box, "RefreshButton", "Refresh", {-120, -240}, {200, 52}, P::kGrey);
-    B::CloseButton(box, panel, "Close", {120, -240});
+    handler->clubButton = Pieces::Button(box, "RefreshButton", "table_refresh", {-120, -240},
+                                         {200, 52}, P::kGrey, 26);
+    engine::Button* close =
+        B::CloseButton(box, panel, Localization::GetString("close"), {120, -240});
+    LocalizedText::Attach(close->gameObject(), "close");
     engine::GameObject* warning = B::Panel(box, "OnTableWarning", {0, -190}, {600, 40});
     engine::Label* warningText =
         B::Label(warning, "Text", "", {.fontSize = 22, .colour = P::kRed}, {0, 0}, {600, 40});
@@ -113,10 +121,12 @@ engine::GameObject* Browser(engine::GameObject* canvas) {
             item.bootText = B::Label(&row, "Boot", "", ink, {10, 0}, {100, 40});
             item.feeText = B::Label(&row, "Fee", "", ink, {110, 0}, {100, 40});
             item.playersText = B::Label(&row, "Players", "", ink, {220, 0}, {90, 40});
-            item.joinButton = B::Button(&row, "JoinButton", "Join", {360, 0}, {100, 40}, P::kGreen);
+            item.joinButton = Pieces::Button(&row, "JoinButton", "lobby_join", {360, 0}, {100, 40},
+                                             P::kGreen, 22);
             item.warningPopUp = warning;
             item.warningText = warningText;
         });
+    panel->AddComponent<GamePanel>()->panelName = GamePanel::PanelName::Lobby;
     panel->SetActive(false);
     return panel;
 }
@@ -136,7 +146,8 @@ void TeenPattiScene::Build() {
 
     engine::GameObject* strip = B::Panel(canvas, "Tabs", {-100, 318}, {1040, 48});
     strip->AddComponent<TabRow>();
-    engine::Button* plus = B::Button(strip, "PlusTab", "+", {0, 0}, {52, 46}, P::kGreen);
+    engine::Button* plus =
+        Pieces::Button(strip, "PlusTab", "table_add", {0, 0}, {52, 46}, P::kGreen, 26);
     host->toggleParent = strip;
     host->plusIcon = plus->gameObject();
 
@@ -148,6 +159,7 @@ void TeenPattiScene::Build() {
     LocalizedText::Attach(refused->FindChild("Title"), "gameplay_not_entered");
     host->joinRefusedText =
         B::Label(refused, "Reason", "", {.fontSize = 24, .colour = P::kInk}, {0, -30}, {680, 90});
+    refused->AddComponent<GamePanel>()->panelName = GamePanel::PanelName::Game;
     refused->SetActive(false);
     host->joinRefused = refused;
 
@@ -157,6 +169,8 @@ void TeenPattiScene::Build() {
         if (!panel)
             return;
         panel->SetActive(true);
+        // The browser takes the place of the scene's other panels (the refused table's note).
+        PanelManager::ActivatePanel(GamePanel::Text(GamePanel::PanelName::Lobby));
         if (auto* handler = panel->GetComponent<TableHandler>())
             handler->OnClubRequest();
     });

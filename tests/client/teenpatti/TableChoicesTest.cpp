@@ -130,6 +130,7 @@ TEST_F(TableChoicesTest, OnlyTheClubsManagerMayAskToRemoveTheTable) {
     engine::GameObject* remove = Find(table, "TopBar/RemoveButton");
     ASSERT_TRUE(remove->activeSelf());
     ASSERT_TRUE(Click(remove));
+    ASSERT_TRUE(Press(table, "RemoveConfirm/Box/ConfirmButton"));
     EXPECT_TRUE(WaitForRequests("RemoveRoom", 1));
 
     MyInfo::clubCreator = "asha";

@@ -23,9 +23,10 @@ namespace client {
 
 namespace {
 
-constexpr const char* kTableCommands[] = {
-    "bp",    "cs",      "ssa",    "GetBalance",          "selectSeat",
-    "TopUp", "StandUp", "SitOut", "OnVariationSelected", "RemoveRoom"};
+constexpr const char* kTableCommands[] = {"bp",         "cs",         "ssa",
+                                          "GetBalance", "selectSeat", "TopUp",
+                                          "StandUp",    "SitOut",     "OnVariationSelected",
+                                          "RemoveRoom", "switchTable"};
 
 } // namespace
 

@@ -311,8 +311,6 @@ TEST_F(TableHandTest, TheDecoderShowsTheTablesNotices) {
     Deliver("T1", "AutoExtensionNotify", remaining);
     EXPECT_TRUE(decoder.notification->activeSelf());
     EXPECT_EQ(decoder.notificationText->text, "Table will be auto removed after 5 minutes.");
-    Deliver("T1", "DisbandRoom", realtime::DataObject{});
-    EXPECT_EQ(decoder.errorMessageText->text, "Room is disband by owner, Leave!");
 }
 
 TEST_F(TableHandTest, ASpeechBubbleGoesAfterAFewSeconds) {

@@ -2,6 +2,7 @@
 #include "client/services/Localization.h"
 #include "client/services/LocalizationPack.h"
 #include "client/services/LocalizationShippedPacks.h"
+#include "client/session/CommonHandler.h"
 #include "client/session/MyInfo.h"
 #include "client/signin/Login.h"
 #include "client/signin/SignUp.h"
@@ -48,7 +49,10 @@ std::string PathOf(const engine::GameObject* object) {
 }
 
 // Objects whose text is the player's own data, not a text of the app.
-const std::set<std::string> kDataLabels = {"Canvas/TopBar/PlayerName"};
+const std::set<std::string> kDataLabels = {"Canvas/TopBar/PlayerName",
+                                           // A table's name, and why the server refused one.
+                                           "Canvas/Tabs/TableTab/Name",
+                                           "Canvas/JoinRefused/Reason"};
 
 // Builds every scene in every pack and fails on a text on screen that is not a value of the
 // pack in use: labels (of objects shown or kept hidden for later), placeholders, dropdown
@@ -176,6 +180,18 @@ TEST_F(TranslationWalkTest, EveryTextOfEveryScreenComesFromThePackInUse) {
                  canvas->FindChild("RetryPopup")->SetActive(true);
                  canvas->FindChild("RetryProgress")->SetActive(true);
                  Toast::Show(Localization::GetString("screenshot_saved", {"/tmp/shot.png"}));
+             }},
+            {"Gameplay",
+             [] {
+                 // A table view with every pop-up it has open, and the in-table browser.
+                 CommonHandler::createTable("Walk");
+                 engine::GameObject* view = engine::GameObject::Find("Walk");
+                 for (const char* popUp :
+                      {"RemoveConfirm", "BuyInPopUp", "TopUpPopUp", "SideShowPanel",
+                       "SideShowNotice", "VariationSelection", "VariationWait", "Notification",
+                       "ErrorPopUp", "RetryPopup", "TopBar/SeatedControls", "TopBar/Gps"})
+                     view->FindChild(popUp)->SetActive(true);
+                 engine::GameObject::Find("Canvas")->FindChild("TableBrowser")->SetActive(true);
              }},
         };
         for (const auto& [scene, show] : screens) {

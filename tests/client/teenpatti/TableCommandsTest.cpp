@@ -1,0 +1,198 @@
+// The table's own commands and the server's closing notices: switching to another table,
+// removing the table after its creator confirms, the table closing with the reason shown (also
+// in the lobby after the last one), the extension's minutes, the sound and music switches, the
+// panel switcher, and the table's texts in the player's language.
+#include "TableFixture.h"
+#include "client/services/AudioPlayer.h"
+#include "client/services/Localization.h"
+#include "client/session/CommonHandler.h"
+#include "client/session/MyInfo.h"
+#include "client/session/SFS.h"
+#include "client/teenpatti/GameManager.h"
+#include "client/teenpatti/GamePanel.h"
+#include "client/teenpatti/SFSManager.h"
+#include "client/teenpatti/Table.h"
+#include "client/ui/PanelManager.h"
+#include "client/ui/Toast.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+namespace client {
+namespace {
+
+class TableCommandsTest : public TableFixture {
+protected:
+    Table* SeatedTable(const std::string& room) {
+        Table* table = OpenTable(room);
+        Deliver(room, "i", Info({"arun", kMe, "meena", ""}, true));
+        return table;
+    }
+    static bool Shown(Table* table, const std::string& path) {
+        engine::GameObject* object = Find(table, path);
+        return object && object->activeInHierarchy();
+    }
+    static std::string Text(Table* table, const std::string& path) {
+        return Find(table, path)->GetComponent<engine::Label>()->text;
+    }
+};
+
+TEST_F(TableCommandsTest, TheSwitchButtonAsksTheServerForAnotherTableFromThisTablesRoom) {
+    SeatedTable("T1");
+    Table* second = SeatedTable("T2");
+    ASSERT_TRUE(Shown(second, "TopBar/SeatedControls/SwitchButton"));
+    ASSERT_TRUE(Press(second, "TopBar/SeatedControls/SwitchButton"));
+    ASSERT_TRUE(WaitForRequests("switchTable", 1));
+    Settle();
+    EXPECT_EQ(Received("switchTable").size(), 1u);
+    EXPECT_EQ(Received("switchTable")[0].size(), 0u);
+}
+
+TEST_F(TableCommandsTest, RemovingTheTableAsksItsCreatorFirst) {
+    MyInfo::clubCreator = kMe;
+    Table* table = SeatedTable("T1");
+    ASSERT_TRUE(Press(table, "TopBar/RemoveButton"));
+    ASSERT_TRUE(Shown(table, "RemoveConfirm"));
+    ASSERT_TRUE(Press(table, "RemoveConfirm/Box/Close"));
+    EXPECT_FALSE(Shown(table, "RemoveConfirm"));
+    ASSERT_TRUE(Press(table, "TopBar/RemoveButton"));
+    ASSERT_TRUE(Press(table, "RemoveConfirm/Box/ConfirmButton"));
+    ASSERT_TRUE(WaitForRequests("RemoveRoom", 1));
+    Settle();
+    EXPECT_EQ(Received("RemoveRoom").size(), 1u) << "the cancelled removal sent nothing";
+    EXPECT_FALSE(Shown(table, "RemoveConfirm"));
+}
+
+struct ClosingCase {
+    const char* name;
+    const char* command;
+    const char* shown;
+};
+
+class TableClosingTest : public TableCommandsTest,
+                         public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(TableClosingTest, TheClosedTablesTabGoesWithTheReasonAndTheLastGoesToTheLobby) {
+    Table* first = SeatedTable("T1");
+    Table* second = SeatedTable("T2");
+    const engine::Ref<engine::GameObject> secondTab = second->toggle;
+    Deliver("T2", GetParam().command, realtime::DataObject{});
+    ASSERT_TRUE(WaitUntil([] { return CommonHandler::tables.size() == 1; }));
+    StepFrames(2);
+    EXPECT_FALSE(secondTab);
+    EXPECT_EQ(CommonHandler::tables.count("T1"), 1u);
+    ASSERT_FALSE(Toast::msgs.empty());
+    EXPECT_EQ(Toast::msgs.front(), GetParam().shown);
+    EXPECT_TRUE(WaitUntil([] { return SFS::joinedRooms().size() == 1; })) << "T2 was left";
+
+    Toast::msgs.clear();
+    Deliver("T1", GetParam().command, realtime::DataObject{});
+    ASSERT_TRUE(WaitUntil([] {
+        return engine::SceneManager::GetActiveScene().name() == CommonHandler::kLobbyScene;
+    }));
+    // The lobby's toast shows it: the queue outlives the scene.
+    ASSERT_EQ(Toast::msgs.size(), 1u);
+    EXPECT_EQ(Toast::msgs.front(), GetParam().shown);
+    (void)first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, TableClosingTest,
+                         ::testing::Values(ClosingCase{"Disbanded", "DisbandRoom",
+                                                       "Room is disband by owner, Leave!"},
+                                           ClosingCase{"AutoRemoved", "AutoExtension",
+                                                       "Room is being removed! Leave the Room!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableCommandsTest, TheExtensionNoticeShowsTheServersMinutesAtItsTableOnly) {
+    Table* first = SeatedTable("T1");
+    Table* second = SeatedTable("T2");
+    realtime::DataObject remaining;
+    remaining.PutInt("remainingTime", 12);
+    Deliver("T2", "AutoExtensionNotify", remaining);
+    EXPECT_TRUE(Shown(second, "Notification"));
+    EXPECT_EQ(Text(second, "Notification/Text"), "Table will be auto removed after 12 minutes.");
+    EXPECT_FALSE(Shown(first, "Notification"));
+    ASSERT_TRUE(Press(second, "Notification/CloseButton"));
+    EXPECT_FALSE(Shown(second, "Notification"));
+}
+
+TEST_F(TableCommandsTest, TheSoundAndMusicSwitchesTurnBothOffAndEveryTableShowsIt) {
+    Table* first = SeatedTable("T1");
+    Table* second = SeatedTable("T2");
+    ASSERT_TRUE(AudioPlayer::isEffectsOn());
+    ASSERT_TRUE(Shown(first, "TopBar/SoundButton/On"));
+    ASSERT_FALSE(Shown(first, "TopBar/SoundButton/Off"));
+    ASSERT_TRUE(Press(second, "TopBar/SoundButton"));
+    EXPECT_FALSE(AudioPlayer::isEffectsOn());
+    for (Table* table : {first, second}) {
+        EXPECT_TRUE(Shown(table, "TopBar/SoundButton/Off"));
+        EXPECT_FALSE(Shown(table, "TopBar/SoundButton/On"));
+        EXPECT_TRUE(Shown(table, "TopBar/MusicButton/On"));
+    }
+    ASSERT_TRUE(Press(first, "TopBar/MusicButton"));
+    EXPECT_FALSE(AudioPlayer::isMusicOn());
+    EXPECT_TRUE(Shown(second, "TopBar/MusicButton/Off"));
+    // A table opened later starts with the switches as the player left them.
+    Table* third = OpenTable("T3");
+    EXPECT_TRUE(Shown(third, "TopBar/SoundButton/Off"));
+    EXPECT_TRUE(Shown(third, "TopBar/MusicButton/Off"));
+    ASSERT_TRUE(Press(third, "TopBar/SoundButton"));
+    ASSERT_TRUE(Press(third, "TopBar/MusicButton"));
+    EXPECT_TRUE(AudioPlayer::isEffectsOn());
+    EXPECT_TRUE(AudioPlayer::isMusicOn());
+    EXPECT_TRUE(Shown(first, "TopBar/SoundButton/On"));
+}
+
+TEST_F(TableCommandsTest, EachTableNamesItsOwnRoomNotTheOneOpenedLast) {
+    Table* first = SeatedTable("T1");
+    Table* second = SeatedTable("T2");
+    Deliver("T1", "i", Info({"arun", kMe, "meena", ""}, true));
+    EXPECT_EQ(Game(first).tableIdText->text, "T1");
+    EXPECT_EQ(Game(second).tableIdText->text, "T2");
+}
+
+TEST_F(TableCommandsTest, ThePanelAskedForStaysAndTheOthersHide) {
+    engine::GameObject* root = engine::GameObject::Create("Panels");
+    const auto panel = [&](const char* name, GamePanel::PanelName which) {
+        engine::GameObject* object = engine::GameObject::Create(name, root);
+        object->AddComponent<GamePanel>()->panelName = which;
+        return object;
+    };
+    engine::GameObject* game = panel("Game", GamePanel::PanelName::Game);
+    engine::GameObject* lobby = panel("Lobby", GamePanel::PanelName::Lobby);
+    engine::GameObject* login = panel("Login", GamePanel::PanelName::Login);
+    StepFrames(1);
+    PanelManager::ActivatePanel("Lobby");
+    EXPECT_TRUE(lobby->activeSelf());
+    EXPECT_FALSE(game->activeSelf());
+    EXPECT_FALSE(login->activeSelf());
+    EXPECT_TRUE(lobby->GetComponent<GamePanel>()->isActivated);
+}
+
+TEST_F(TableCommandsTest, TheTablesTextsComeFromThePackInUse) {
+    Localization::ChooseLanguage("Hi-IN");
+    StepFrames(1);
+    Table* table = SeatedTable("T1");
+    GameManager& game = Game(table);
+    EXPECT_EQ(game.minBuyInText->text, Localization::GetString("table_min_buy_in_value", {"100"}));
+    EXPECT_NE(game.minBuyInText->text.find("100"), std::string::npos);
+    EXPECT_EQ(game.minBuyInText->text.find("Min"), std::string::npos) << game.minBuyInText->text;
+    EXPECT_EQ(Text(table, "TopBar/LeaveButton/Text"), Localization::GetString("table_leave"));
+    EXPECT_NE(Text(table, "TopBar/LeaveButton/Text"), "Leave");
+    realtime::DataObject refused;
+    refused.PutBool("status", false);
+    refused.PutUtfString("command", "bp");
+    refused.PutUtfString("message", "It is not your turn");
+    Deliver("T1", "ActionRefused", refused);
+    EXPECT_EQ(WarningShown(), Localization::ServerText("It is not your turn"));
+    EXPECT_NE(WarningShown(), "It is not your turn");
+    // A change of language reaches the table's fixed texts at once.
+    Localization::ChooseLanguage("En-IN");
+    StepFrames(1);
+    EXPECT_EQ(Text(table, "TopBar/LeaveButton/Text"), "Leave");
+}
+
+} // namespace
+} // namespace client
