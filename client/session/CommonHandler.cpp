@@ -47,7 +47,7 @@ void CommonHandler::OnEnable() {
     joinTable_ = GameTableItemList::OnJoinNewTable.Subscribe([this] {
         if (commonTableObject && commonTableObject->activeSelf())
             commonTableObject->SetActive(false);
-        JoinChosenRoom();
+        Join(LobbyManager::roomName);
     });
 }
 
@@ -57,17 +57,22 @@ void CommonHandler::OnDisable() {
 
 void CommonHandler::Start() {
     tables.clear();
-    JoinChosenRoom();
+    Join(LobbyManager::roomName);
     if (addButton)
         addButton->gameObject()->SetActive(MyInfo::clubCreator &&
                                            *MyInfo::clubCreator == MyInfo::username);
 }
 
-void CommonHandler::JoinChosenRoom() {
+void CommonHandler::JoinTable(const std::string& room) {
+    if (CommonHandler* host = instance.get())
+        host->Join(room);
+}
+
+void CommonHandler::Join(const std::string& room) {
     const bool first = tables.empty();
     engine::Ref<CommonHandler> self = this;
     SFS::JoinRoom(
-        LobbyManager::roomName,
+        room,
         [first](RoomPtr room) {
             createTable(room->name());
             if (first) {

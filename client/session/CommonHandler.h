@@ -50,6 +50,8 @@ public:
     // Opens a view for a joined table room on the active host; nothing when it is held already
     // or three are.
     static void createTable(const std::string& tableName);
+    // Joins a table room and opens its view on the active host (a switch to another table).
+    static void JoinTable(const std::string& room);
     // A view left its room while others stay: the plus tab comes back and another table to the
     // front.
     static void TableClosed(const std::string& tableName);
@@ -64,7 +66,7 @@ protected:
     void Start() override;
 
 private:
-    void JoinChosenRoom();
+    void Join(const std::string& room);
     void generate(const std::string& tableName);
 
     engine::Subscription joinTable_;

@@ -174,6 +174,14 @@ void SFSManager::Handle(const TableMessage& message) {
                    [&](const LoadAutoExtensionData&) {
                        Close(Localization::GetString(table_texts::kBeingRemoved));
                    },
+                   [&](const LoadSwitchTableData& r) {
+                       if (!r.status) {
+                           Warning::Show(Localization::ServerText(r.name));
+                           return;
+                       }
+                       if (Table* view = gameObject()->GetComponent<Table>())
+                           view->SwitchTo(r.name);
+                   },
                    [&](const LoadDisbandRoomData&) {
                        Close(Localization::GetString(table_texts::kDisbanded));
                    },

@@ -64,6 +64,11 @@ void Table::OnSwitchTable() {
         sfsManager->SwitchTable();
 }
 
+void Table::SwitchTo(const std::string& room) {
+    switchingTo_ = room;
+    OnLeave();
+}
+
 void Table::OnTableClosed(const std::string& why) {
     Toast::Show(why);
     OnLeave();
@@ -95,7 +100,8 @@ void Table::OnLeave() {
 void Table::Close() {
     LoaderIndicator::hideLoader();
     CommonHandler::tables.erase(tableName_);
-    if (CommonHandler::tables.empty()) {
+    // A switch opens its table in this one's place, also when it was the only one.
+    if (switchingTo_.empty() && CommonHandler::tables.empty()) {
         engine::SceneManager::LoadSceneAsync(CommonHandler::kLobbyScene);
         return;
     }
@@ -104,6 +110,8 @@ void Table::Close() {
         engine::Destroy(tab);
     }
     CommonHandler::TableClosed(tableName_);
+    if (!switchingTo_.empty())
+        CommonHandler::JoinTable(switchingTo_);
     gameObject()->SetParent(nullptr, false);
     engine::Destroy(gameObject());
 }

@@ -48,6 +48,8 @@ public:
     void OnRemoveRoom();
     void ConfirmRemoveRoom();
     void OnSwitchTable();
+    // The server seats the player at the table of `room`: this view gives way to that table's.
+    void SwitchTo(const std::string& room);
     // The server closed the table: the player reads why (also in the lobby, when it was his
     // last table) and the view and its tab close.
     void OnTableClosed(const std::string& why);
@@ -63,6 +65,8 @@ private:
     std::string tableName_;
     // The room is being left; a second leave (a closing notice after the button) waits for it.
     bool leaving_ = false;
+    // The room a switch goes to once this one is left.
+    std::string switchingTo_;
     engine::Subscription selected_;
 };
 

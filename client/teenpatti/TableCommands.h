@@ -82,6 +82,7 @@ inline constexpr const char* kStatus = "status";
 inline constexpr const char* kMessage = "message";
 inline constexpr const char* kCommand = "command";
 inline constexpr const char* kUsers = "users";
+inline constexpr const char* kName = "name";
 inline constexpr const char* kRemainingTime = "remainingTime";
 inline constexpr const char* kAccepted = "ia";
 inline constexpr const char* kSeat = "seat";

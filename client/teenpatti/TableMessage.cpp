@@ -169,6 +169,10 @@ const std::map<std::string, Reader, std::less<>>& Readers() {
              return LoadActionRefusedData{p.GetUtfString(tc::kCommand),
                                           p.GetUtfString(tc::kMessage)};
          }},
+        {tc::kSwitchTable,
+         [](const DataObject& p) -> TableMessage {
+             return LoadSwitchTableData{p.GetBool(tc::kStatus), p.GetUtfString(tc::kName)};
+         }},
         {tc::kRemoveUser,
          [](const DataObject& p) -> TableMessage {
              return LoadRemoveUserData{p.GetUtfStringArray(tc::kUsers)};

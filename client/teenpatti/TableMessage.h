@@ -13,14 +13,13 @@ class DataObject;
 namespace client {
 
 // Every response a Teen Patti table room sends, as its record.
-using TableMessage =
-    std::variant<LoadInfoData, LoadDealerData, LoadBootCollectionData, LoadDealtCards,
-                 LoadRevealedCards, LoadTurnStatusData, LoadCardSeenData, LoadBetPlacedData,
-                 LoadPlayerFoldData, LoadPotAmountData, LoadSideShow, LoadSideShowRejectData,
-                 LoadSideShowWinnerData, LoadWinnerData, LoadRestartData, LoadUpdatedAmount,
-                 LoadVariationStatusData, LoadSelectedVariationData, LoadPlayerBalanceData,
-                 LoadSelectSeatData, LoadTopUpData, LoadActionRefusedData, LoadRemoveUserData,
-                 LoadAutoExtensionNotifyData, LoadAutoExtensionData, LoadDisbandRoomData>;
+using TableMessage = std::variant<
+    LoadInfoData, LoadDealerData, LoadBootCollectionData, LoadDealtCards, LoadRevealedCards,
+    LoadTurnStatusData, LoadCardSeenData, LoadBetPlacedData, LoadPlayerFoldData, LoadPotAmountData,
+    LoadSideShow, LoadSideShowRejectData, LoadSideShowWinnerData, LoadWinnerData, LoadRestartData,
+    LoadUpdatedAmount, LoadVariationStatusData, LoadSelectedVariationData, LoadPlayerBalanceData,
+    LoadSelectSeatData, LoadTopUpData, LoadActionRefusedData, LoadRemoveUserData,
+    LoadAutoExtensionNotifyData, LoadAutoExtensionData, LoadDisbandRoomData, LoadSwitchTableData>;
 
 // What decoding one response gave: its record, or (for a table command whose values do not read)
 // why not. A command of no table gives neither.

@@ -159,6 +159,13 @@ struct LoadActionRefusedData {
     std::string message;
 };
 
+// "switchTable": the answer to a switch: the room of the table that seats the player, or why
+// none does.
+struct LoadSwitchTableData {
+    bool status = false;
+    std::string name;
+};
+
 // "RemoveUser": players removed for lack of chips.
 struct LoadRemoveUserData {
     std::vector<std::string> users;

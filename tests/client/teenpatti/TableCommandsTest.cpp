@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Label.h"
+#include "realtime/Room.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,32 @@ TEST_F(TableCommandsTest, TheSwitchButtonAsksTheServerForAnotherTableFromThisTab
     Settle();
     EXPECT_EQ(Received("switchTable").size(), 1u);
     EXPECT_EQ(Received("switchTable")[0].size(), 0u);
+}
+
+TEST_F(TableCommandsTest, ASwitchOpensTheTableTheServerSeatsThePlayerAtInPlaceOfThisOne) {
+    Table* table = SeatedTable("T1");
+    const engine::Ref<engine::GameObject> tab = table->toggle;
+    realtime::DataObject refused;
+    refused.PutBool("status", false);
+    refused.PutUtfString("name", "No other table of this kind has a seat for your chips");
+    Deliver("T1", "switchTable", refused);
+    EXPECT_EQ(WarningShown(), "No other table of this kind has a seat for your chips");
+    EXPECT_EQ(CommonHandler::tables.count("T1"), 1u);
+
+    CreateRoom("cardroomZone", "T9");
+    realtime::DataObject moved;
+    moved.PutBool("status", true);
+    moved.PutUtfString("name", "T9");
+    Deliver("T1", "switchTable", moved);
+    ASSERT_TRUE(WaitUntil([] { return CommonHandler::tables.count("T9") == 1; }));
+    StepFrames(2);
+    EXPECT_EQ(CommonHandler::tables.size(), 1u);
+    EXPECT_FALSE(tab) << "the table left goes with its tab";
+    EXPECT_NE(engine::SceneManager::GetActiveScene().name(), CommonHandler::kLobbyScene);
+    EXPECT_TRUE(WaitUntil([] {
+        const auto rooms = SFS::joinedRooms();
+        return rooms.size() == 1 && rooms[0]->name() == "T9";
+    }));
 }
 
 TEST_F(TableCommandsTest, RemovingTheTableAsksItsCreatorFirst) {
