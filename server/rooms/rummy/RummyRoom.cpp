@@ -200,7 +200,7 @@ void RummyRoom::FillSeats(World& world, const Room& room) {
         user = waiting_.erase(user);
     }
     if (waiting_.empty()) {
-        while (seated() < std::min(setup_.botSeats, setup_.settings.seats)) {
+        while (int(bots_.size()) < setup_.botSeats && seated() < setup_.settings.seats) {
             const int before = seated();
             SeatBot(world);
             if (seated() == before) {
@@ -240,12 +240,24 @@ void RummyRoom::OnUserLeft(World& world, const std::shared_ptr<Room>& room,
     }
 }
 
+bool RummyRoom::Attended(const Room& room) const {
+    if (unwatched_ || !room.users().empty()) {
+        return true;
+    }
+    // A player who left a running game gets his chips back only at its end.
+    return std::any_of(members_.begin(), members_.end(),
+                       [](const auto& member) { return member.second.id > 0; });
+}
+
 void RummyRoom::Advance(World& world, const std::shared_ptr<Room>& room, double seconds) {
     // One tick at a time, so that each game's result is written before the next one deals.
     while (seconds > 0) {
         const double step = std::min(seconds, 1.0);
         seconds -= step;
         allowance_.Advance(step);
+        if (!Attended(*room)) {
+            continue;
+        }
         table_.Advance(step);
         Deliver(world, *room);
         FillSeats(world, *room);
@@ -254,6 +266,7 @@ void RummyRoom::Advance(World& world, const std::shared_ptr<Room>& room, double 
 }
 
 void RummyRoom::Close(World& world, const std::shared_ptr<Room>& room) {
+    closing_ = true;
     waiting_.clear();
     setup_.botSeats = 0;
     for (const auto& name : table_.Info().username) {
@@ -283,7 +296,7 @@ void RummyRoom::Deliver(World& world, const Room& room) {
             break;
         }
         for (const auto& event : events) {
-            OnHostEvent(world, event.body);
+            OnHostEvent(world, room, event.body);
             for (auto& [name, bot] : bots_) {
                 if (event.to.Reaches(name, table_.IsDealtIn(name))) {
                     bot.Observe(event);
@@ -313,7 +326,7 @@ void RummyRoom::Deliver(World& world, const Room& room) {
     stakes_.Flush(world);
 }
 
-void RummyRoom::OnHostEvent(World& world, const rc::EventBody& body) {
+void RummyRoom::OnHostEvent(World& world, const Room& room, const rc::EventBody& body) {
     if (const auto* winner = std::get_if<rc::Winner>(&body)) {
         ++games_;
         std::vector<GameShare> shares;
@@ -346,6 +359,15 @@ void RummyRoom::OnHostEvent(World& world, const rc::EventBody& body) {
         stakes_.CashOut(it->second.id, released->amount);
         members_.erase(it);
         bots_.erase(released->user);
+        // Stood up for want of chips while still here: he buys in again from his balance once
+        // the cash-out is written, or hears why he cannot.
+        const bool here = std::any_of(room.users().begin(), room.users().end(), [&](const auto& u) {
+            return u->authenticated() && u->name() == released->user;
+        });
+        if (here && !closing_ &&
+            std::find(waiting_.begin(), waiting_.end(), released->user) == waiting_.end()) {
+            waiting_.push_back(released->user);
+        }
     }
 }
 

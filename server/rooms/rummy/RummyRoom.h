@@ -21,8 +21,11 @@ namespace server::rooms::rummy {
 // One points-Rummy table behind its room: the engine fed with the room's requests under the
 // sender's own name, its events sent each only to its audience, its chips kept in the ledger
 // (RummyStakes). A proved name that joins the room sits with a buy-in from his own balance,
-// as soon as a seat is free (a bot gives its seat up); anyone else only watches. Bots keep the
-// setup's number of seats filled and see only what is addressed to them. Logic strand only.
+// as soon as a seat is free (a bot gives its seat up); anyone else only watches. A player whose
+// chips fall under the least buy-in at a game's end buys in again from his balance, or is told
+// why he cannot. Bots take up to the setup's bot seats and see only what is addressed to them;
+// the table's time stands still while no person is in the room and no person's chips are on
+// the table, unless the room plays unwatched. Logic strand only.
 class RummyRoom final : public RoomGame {
 public:
     static constexpr const char* kSignIn = "Sign in to take a seat";
@@ -53,6 +56,8 @@ public:
     void ReturnLeftStakes(World& world) { stakes_.ReturnLeftovers(world); }
     // Seats a player could still take: empty ones and bots' ones, less those already awaited.
     int FreeSeats() const;
+    // The bots play on with nobody in the room (a room opened before anyone comes).
+    void PlayUnwatched() { unwatched_ = true; }
 
     const games::RummyTable& table() const { return table_; }
     const RummySetup& setup() const { return setup_; }
@@ -77,8 +82,10 @@ private:
     // Sends what the engine said, each event to its audience, lets the bots answer, and writes
     // the chips.
     void Deliver(World& world, const Room& room);
-    void OnHostEvent(World& world, const games::rummy::EventBody& body);
+    void OnHostEvent(World& world, const Room& room, const games::rummy::EventBody& body);
     bool Seated(const std::string& user) const;
+    // Whether the table's time runs: someone is there to see it, or a person's chips are on it.
+    bool Attended(const Room& room) const;
     std::string Where() const;
 
     RummySetup setup_;
@@ -92,6 +99,8 @@ private:
     CheckAllowance allowance_;
     int botsMade_ = 0;
     int games_ = 0;
+    bool unwatched_ = false;
+    bool closing_ = false;
 };
 
 } // namespace server::rooms::rummy

@@ -101,10 +101,11 @@ games::Result<std::shared_ptr<Room>> RummyRooms::RoomWithSeat(World& world) {
 }
 
 std::optional<std::string> RummyRooms::OpenRoom(World& world, const std::shared_ptr<Room>& room) {
-    auto game = room ? GameFor(world, *room) : nullptr;
+    auto game = room ? MakeRoom(world, *room) : nullptr;
     if (!game) {
         return "not a Rummy room of this zone";
     }
+    game->PlayUnwatched();
     return Open(world, room, std::move(game));
 }
 
@@ -120,6 +121,10 @@ void RummyRooms::Find(World& world, const ExtensionRequest& request) {
 }
 
 std::unique_ptr<RoomGame> RummyRooms::GameFor(World& world, const Room& room) {
+    return MakeRoom(world, room);
+}
+
+std::unique_ptr<RummyRoom> RummyRooms::MakeRoom(World& world, const Room& room) {
     const auto number = NumberOf(room.name());
     if (!number) {
         return nullptr;

@@ -46,7 +46,8 @@ public:
     // The room's number, or none when its name is not one of the rooms'.
     static std::optional<std::int64_t> NumberOf(const std::string& name);
 
-    // Starts `room`'s game before anyone comes (its bots play from now on); why not.
+    // Starts `room`'s game before anyone comes, its bots playing from now on, watched or not;
+    // why not.
     std::optional<std::string> OpenRoom(World& world, const std::shared_ptr<Room>& room);
     // The room with a seat free for one more player, opened when none has; or the refusal.
     games::Result<std::shared_ptr<Room>> RoomWithSeat(World& world);
@@ -56,6 +57,7 @@ protected:
 
 private:
     void Find(World& world, const ExtensionRequest& request);
+    std::unique_ptr<RummyRoom> MakeRoom(World& world, const Room& room);
 
     std::shared_ptr<storage::Database> db_;
     std::shared_ptr<economy::Ledger> ledger_;

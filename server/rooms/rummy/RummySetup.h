@@ -14,8 +14,8 @@ struct RummySetup {
     // Taken from the player's balance when he sits, or all of it when he has less (but at least
     // the table's least buy-in).
     Chips buyIn = 2000;
-    // Bots sit until this many seats are taken; a player who comes to a full table takes a
-    // bot's seat. 0: no bots.
+    // Seats bots may take (as many bots sit, while seats are free); a player who comes to a
+    // full table takes a bot's seat. 0: no bots.
     int botSeats = 0;
     // The room's number: its chips are the ledger's table stakes of owner -number, so that they
     // never meet a club table's (positive ids). Bots' stakes have negative members.

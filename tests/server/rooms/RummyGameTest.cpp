@@ -86,7 +86,7 @@ TEST_F(RummyWithBots, AScriptedPlayerPlaysAGameWithBotsFromTheDealToTheScoreboar
     Enter(*asha);
     Enter(*watcher);
     WithRoom([](const RummyRoom& room) {
-        EXPECT_EQ(room.table().Info().username.size(), 3u);
+        EXPECT_EQ(room.table().Info().username.size(), 4u);
         EXPECT_TRUE(room.table().ChipsOf("asha") > 0);
     });
 
@@ -122,10 +122,10 @@ TEST_F(RummyWithBots, AScriptedPlayerPlaysAGameWithBotsFromTheDealToTheScoreboar
     ASSERT_EQ(games, 1);
     const auto board = asha->Next("scoreboard");
     ASSERT_TRUE(board);
-    EXPECT_EQ(board->GetUtfStringArray("playerData").size(), 3u);
+    EXPECT_EQ(board->GetUtfStringArray("playerData").size(), 4u);
     const auto winner = asha->Next("winner");
     ASSERT_TRUE(winner);
-    EXPECT_EQ(winner->GetUtfStringArray("loosePlayer").size(), 2u);
+    EXPECT_EQ(winner->GetUtfStringArray("loosePlayer").size(), 3u);
     ASSERT_TRUE(watcher->Next("scoreboard"));
     ExpectOnlyOwnCards(*asha);
     ExpectOnlyOwnCards(*watcher);
