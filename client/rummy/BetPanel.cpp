@@ -6,6 +6,7 @@
 #include "client/rummy/RummyCard.h"
 #include "client/rummy/RummyCommands.h"
 #include "client/rummy/SFSGame.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -68,7 +69,7 @@ void BetPanel::OnEnable() {
     subscriptions_.push_back(SFSGame::OnDeclareStatusLoaded.Subscribe(
         [this](const LoadDeclareStatus& r) { OnDeclareTurnStatus(r); }));
     subscriptions_.push_back(SFSGame::OnDiscardLoaded.Subscribe(
-        [this](const LoadDiscard& r) { RemoveConfirmed(r.username, r.card); }));
+        [this](const LoadDiscard& r) { OnDiscarded(r.username, r.card); }));
     subscriptions_.push_back(SFSGame::OnPlayerDeclare.Subscribe(
         [this](const LoadDeclareData& r) { RemoveConfirmed(r.username, r.card); }));
     subscriptions_.push_back(SFSGame::OnTurnLoaded.Subscribe(
@@ -327,6 +328,7 @@ void BetPanel::discardButtonClick() {
     if (SingleSelected().empty())
         return;
     isPickedUp = false;
+    discardSent_ = SingleSelected();
     SendCard(rc::kDiscard);
     DisableButton();
 }
@@ -374,19 +376,31 @@ void BetPanel::OnPickCard(const std::string& card) {
     WantCheck();
 }
 
+void BetPanel::OnDiscarded(const std::string& username, const std::string& card) {
+    if (username != MyInfo::username)
+        return;
+    const bool mine = card == discardSent_;
+    discardSent_.clear();
+    isPickedUp = false;
+    RemoveConfirmed(username, card);
+    DisableButton();
+    if (!mine)
+        OnDiscardedForMe.Invoke(card);
+}
+
 void BetPanel::RemoveConfirmed(const std::string& username, const std::string& card) {
     if (username != MyInfo::username)
         return;
+    // Two decks: the hand may hold the card twice, and the one selected is the one put down.
+    CarditemList* removed = nullptr;
     engine::GameObject* area = hand();
-    bool removed = false;
-    for (int g = area ? area->childCount() - 1 : 0; g >= 1 && !removed; --g) {
-        std::vector<CarditemList*> cards = CardsOf(area->GetChild(g));
-        for (auto it = cards.rbegin(); it != cards.rend() && !removed; ++it)
-            if ((*it)->card() == card) {
-                Unselect((*it)->id);
-                Remove((*it)->gameObject());
-                removed = true;
-            }
+    for (int g = area ? area->childCount() - 1 : 0; g >= 1; --g)
+        for (CarditemList* view : CardsOf(area->GetChild(g)))
+            if (view->card() == card && (!removed || view->isUp))
+                removed = view;
+    if (removed) {
+        Unselect(removed->id);
+        Remove(removed->gameObject());
     }
     OnCardGrouped.Invoke();
     ManageButton();
@@ -412,6 +426,7 @@ void BetPanel::OnRestart() {
     Show(submitButton, false);
     Show(groupButton, false);
     pickCardId = 100;
+    discardSent_.clear();
     isFinalDeclare = false;
     isFinalSubmit = false;
     checkWanted_ = false;
@@ -444,9 +459,9 @@ void BetPanel::Update() {
 void BetPanel::ShowVerdict(const LoadDeclarationCheck& verdict) {
     if (!checkText)
         return;
-    checkText->text = verdict.valid
-                          ? "Valid declaration: " + std::to_string(verdict.points) + " points"
-                          : "Not a declaration yet: " + std::to_string(verdict.points) + " points";
+    checkText->text =
+        Localization::GetString(verdict.valid ? "rummy_check_valid" : "rummy_check_invalid",
+                                {std::to_string(verdict.points)});
 }
 
 } // namespace client::rummy

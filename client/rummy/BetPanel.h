@@ -51,6 +51,9 @@ public:
 
     engine::Event<> OnCardGrouped;
     engine::Event<const std::string&, int> OnCardSelected;
+    // The table put down a card of this hand that the player did not discard (his turn's time
+    // ran out).
+    engine::Event<const std::string&> OnDiscardedForMe;
 
     int cardSelectedCount() const { return static_cast<int>(groupCard.size()); }
 
@@ -88,6 +91,7 @@ private:
     void OnRestart();
     void OnDeclareTurnStatus(const LoadDeclareStatus& status);
     void RemoveConfirmed(const std::string& username, const std::string& card);
+    void OnDiscarded(const std::string& username, const std::string& card);
     void Send(const std::string& cmd);
     void SendCard(const std::string& cmd);
     void SendGroups(const std::string& cmd);
@@ -105,6 +109,8 @@ private:
     void ShowVerdict(const LoadDeclarationCheck& verdict);
 
     std::string turnPlayer_;
+    // The card of the discard sent and not yet confirmed.
+    std::string discardSent_;
     bool checkWanted_ = false;
     double lastCheck_ = -1e9;
     std::vector<engine::Subscription> subscriptions_;

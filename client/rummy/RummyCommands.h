@@ -12,6 +12,8 @@ inline constexpr const char* kRoomFound = "RummyRoom";
 inline constexpr const char* kRoom = "room";
 // The refused command of a seat refused on joining.
 inline constexpr const char* kJoin = "JoinRoom";
+// How a seat refused for want of chips begins.
+inline constexpr const char* kTooFewChips = "You need at least ";
 
 // Server to client.
 inline constexpr const char* kInfo = "Info";

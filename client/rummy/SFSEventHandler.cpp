@@ -6,6 +6,7 @@
 #include "client/rummy/RummyCommands.h"
 #include "client/rummy/SFSGame.h"
 #include "client/rummy/TableCards.h"
+#include "client/services/Localization.h"
 #include "client/session/MyInfo.h"
 #include "client/ui/Delayed.h"
 #include "client/ui/Interpolate.h"
@@ -55,11 +56,14 @@ void SFSEventHandler::OnEnable() {
     subscriptions_.push_back(
         SFSGame::OnDrop.Subscribe([this](const LoadDrop& r) { HandleDrop(r); }));
     subscriptions_.push_back(SFSGame::OnRestart.Subscribe([this] { HandleRestart(); }));
+    if (bettingPanel)
+        subscriptions_.push_back(bettingPanel->OnDiscardedForMe.Subscribe(
+            [this](const std::string&) { Message(Localization::GetString("rummy_time_out")); }));
     subscriptions_.push_back(SFSGame::OnActionRefused.Subscribe([this](const LoadActionRefused& r) {
         // The hand panel's own checks and the entry say theirs elsewhere.
         if (r.command != commands::kCheckDeclaration && r.command != commands::kFindRoom &&
             r.command != commands::kJoin)
-            Message(r.message);
+            Message(Localization::ServerText(r.message));
     }));
 }
 
@@ -87,11 +91,15 @@ void SFSEventHandler::Message(const std::string& text) {
 
 void SFSEventHandler::Fill(PlayerSeat& seat, const LoadInfo& info, std::size_t entry) {
     seat.username(info.username[entry]);
+    Refresh(seat, info, entry);
+    engine::Debug::Log("username : " + info.username[entry]);
+    seat.gameObject()->SetActive(true);
+}
+
+void SFSEventHandler::Refresh(PlayerSeat& seat, const LoadInfo& info, std::size_t entry) {
     seat.dropped(info.dropped[entry]);
     seat.isPlaying = info.isplaying[entry];
     seat.amount(info.playeramount[entry]);
-    engine::Debug::Log("username : " + info.username[entry]);
-    seat.gameObject()->SetActive(true);
 }
 
 void SFSEventHandler::HandleInfo(const LoadInfo& info) {
@@ -106,6 +114,10 @@ void SFSEventHandler::HandleInfo(const LoadInfo& info) {
     auto seatAt = [this](std::size_t k) -> PlayerSeat* {
         return k < playerSeat.size() ? playerSeat[k].get() : nullptr;
     };
+    // Seats already shown keep their place and show the chips and marks the server has now.
+    for (std::size_t n = 0; n < count; ++n)
+        if (PlayerSeat* seat = SeatOf(names[n]))
+            Refresh(*seat, info, n);
     if (!isPlayerPresent(me))
         if (PlayerSeat* seat = seatAt(0))
             Fill(*seat, info, i);
@@ -189,9 +201,12 @@ void SFSEventHandler::HandlePick(const std::string& username, const std::string&
     if (!seat)
         return;
     Fly(fromOpenPile ? openCardPosition.get() : deckPosition.get(), seat->gameObject());
-    // The card travels with its own flight, whatever the server says meanwhile.
+    // The hand holds the card at once: the table may put it down again in the same moment (a
+    // turn whose time ran out), before any flight lands.
+    if (username == MyInfo::username && bettingPanel)
+        bettingPanel->OnPickCard(card);
     Delayed::Function(
-        [self = engine::Ref<SFSEventHandler>(this), username, card, fromOpenPile] {
+        [self = engine::Ref<SFSEventHandler>(this), fromOpenPile] {
             if (!self)
                 return;
             if (fromOpenPile && self->openCardParent && self->openCardParent->childCount() > 1) {
@@ -200,8 +215,6 @@ void SFSEventHandler::HandlePick(const std::string& username, const std::string&
                 top->SetParent(nullptr, false);
                 engine::Destroy(top);
             }
-            if (username == MyInfo::username && self->bettingPanel)
-                self->bettingPanel->OnPickCard(card);
             if (self->flyingCard)
                 self->flyingCard->SetActive(false);
         },
@@ -231,7 +244,7 @@ void SFSEventHandler::HandlePutDown(const std::string& username, const std::stri
 void SFSEventHandler::HandleDeclareStatus(const LoadDeclareStatus& status) {
     if (status.username != lastTurnPlayer) {
         NewTurn();
-        Message("Submit your final cards");
+        Message(Localization::GetString("rummy_submit_final"));
     }
     lastTurnPlayer = status.username;
     if (PlayerSeat* seat = SeatOf(status.username))
@@ -240,7 +253,8 @@ void SFSEventHandler::HandleDeclareStatus(const LoadDeclareStatus& status) {
 
 void SFSEventHandler::HandleWinner(const LoadWinner& winner) {
     if (winnerText)
-        winnerText->text = winner.winner.empty() ? "" : winner.winner + " wins";
+        winnerText->text =
+            winner.winner.empty() ? "" : Localization::GetString("rummy_wins", {winner.winner});
     PlayerSeat* winnerSeat = SeatOf(winner.winner);
     if (!winnerSeat)
         return;
@@ -271,7 +285,7 @@ void SFSEventHandler::HandleRestart() {
     RemoveAfterFirst(jokerCardParent.get());
     if (winnerText)
         winnerText->text = "";
-    Message("Game Restarting,Plesae Wait!");
+    Message(Localization::GetString("rummy_restarting"));
 }
 
 } // namespace client::rummy

@@ -62,6 +62,7 @@ protected:
 
 private:
     void Fill(PlayerSeat& seat, const LoadInfo& info, std::size_t entry);
+    void Refresh(PlayerSeat& seat, const LoadInfo& info, std::size_t entry);
     void Message(const std::string& text);
     void NewTurn();
     void Fly(engine::GameObject* from, engine::GameObject* to);

@@ -2,6 +2,7 @@
 
 #include "client/rummy/RummyCommands.h"
 #include "client/rummy/ZoneEntry.h"
+#include "client/services/Localization.h"
 #include "client/session/SFS.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -37,6 +38,14 @@ namespace {
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
+// A seat refused for want of chips says where to get them.
+std::string SeatRefusal(const std::string& message) {
+    const std::string shown = Localization::ServerText(message);
+    return message.rfind(rc::kTooFewChips, 0) == 0
+               ? shown + ". " + Localization::GetString("rummy_need_chips")
+               : shown;
+}
+
 RoomPtr JoinedRoom(const std::string& name) {
     for (const RoomPtr& room : SFS::joinedRooms())
         if (room && room->name() == name)
@@ -63,7 +72,7 @@ void SFSGame::Status(const std::string& text) {
 }
 
 void SFSGame::Testing() {
-    Status("Finding a Rummy table...");
+    Status(Localization::GetString("rummy_finding"));
     engine::Ref<SFSGame> self(this);
     EnterZone(
         rc::kZone,
@@ -73,7 +82,7 @@ void SFSGame::Testing() {
         },
         [self](const std::string& message) {
             if (self)
-                self->Status(message);
+                self->Status(Localization::ServerText(message));
         });
 }
 
@@ -154,7 +163,7 @@ void SFSGame::Raise(const RummyMessage& message) {
                    },
                    [this](const LoadActionRefused& r) {
                        if (r.command == rc::kFindRoom || r.command == rc::kJoin)
-                           Status(r.message);
+                           Status(SeatRefusal(r.message));
                        OnActionRefused.Invoke(r);
                    },
                },

@@ -15,6 +15,7 @@
 #include "client/scenes/rummy/RummySceneParts.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/Localization.h"
+#include "client/services/LocalizedText.h"
 #include "client/ui/ClickAction.h"
 #include "engine/core/BuildScope.h"
 #include "engine/core/GameObject.h"
@@ -44,10 +45,17 @@ protected:
     }
 };
 
+// A caption that follows the language in use.
+template <class T> T* Localized(T* widget, const std::string& key) {
+    LocalizedText::Attach(widget->gameObject(), key);
+    return widget;
+}
+
 engine::Ref<engine::Button> Action(engine::GameObject* canvas, const std::string& name,
-                                   const std::string& caption, float x, engine::Color colour,
+                                   const std::string& key, float x, engine::Color colour,
                                    bool shown) {
-    engine::Button* button = B::Button(canvas, name, caption, {x, -150}, {124, 44}, colour);
+    engine::Button* button = Localized(
+        B::Button(canvas, name, Localization::GetString(key), {x, -150}, {124, 44}, colour), key);
     button->gameObject()->SetActive(shown);
     return engine::Ref<engine::Button>(button);
 }
@@ -67,10 +75,12 @@ template <class T> engine::Template<T> PileCard(const char* name) {
 
 // A pile: a fixed slot, the cards the server puts there stacked on it.
 engine::GameObject* Pile(engine::GameObject* canvas, const std::string& name,
-                         const std::string& caption, engine::Vector2 at) {
+                         const std::string& key, engine::Vector2 at) {
     engine::Image* slot = B::Image(canvas, name, "", at, kCard, B::Hex(0x000000, 0.25f));
-    B::Label(canvas, name + "Caption", caption, {.fontSize = 18, .colour = P::kGold},
-             {at.x, at.y - kCard.y / 2 - 16}, {120, 24});
+    Localized(B::Label(canvas, name + "Caption", Localization::GetString(key),
+                       {.fontSize = 18, .colour = P::kGold}, {at.x, at.y - kCard.y / 2 - 16},
+                       {120, 24}),
+              key);
     return slot->gameObject();
 }
 
@@ -93,7 +103,9 @@ void RummyScene::Build() {
     handler->bettingPanel = engine::Ref<BetPanel>(panel);
 
     engine::Button* lobby =
-        B::Button(canvas, "LobbyButton", "Lobby", {-530, 318}, {170, 46}, P::kGrey);
+        Localized(B::Button(canvas, "LobbyButton", Localization::GetString("rummy_lobby"),
+                            {-530, 318}, {170, 46}, P::kGrey),
+                  "rummy_lobby");
     ClickAction::Attach(lobby, [game = engine::Ref<SFSGame>(game)] {
         if (game)
             game->LeaveRoom();
@@ -103,13 +115,15 @@ void RummyScene::Build() {
 
     // The middle: the closed deck, the open pile, the wild joker, where chips meet.
     engine::Image* deck = B::Image(canvas, "Deck", "card_back", {-140, 40}, kCard);
-    B::Label(canvas, "DeckCaption", "Deck", {.fontSize = 18, .colour = P::kGold},
-             {-140, 40 - kCard.y / 2 - 16}, {120, 24});
+    Localized(B::Label(canvas, "DeckCaption", Localization::GetString("rummy_deck"),
+                       {.fontSize = 18, .colour = P::kGold}, {-140, 40 - kCard.y / 2 - 16},
+                       {120, 24}),
+              "rummy_deck");
     panel->pickCard =
         engine::Ref<engine::Button>(deck->gameObject()->AddComponent<engine::Button>());
-    engine::GameObject* open = Pile(canvas, "OpenPile", "Open card", {0, 40});
+    engine::GameObject* open = Pile(canvas, "OpenPile", "rummy_open_card", {0, 40});
     panel->pickOpenButton = engine::Ref<engine::Button>(open->AddComponent<engine::Button>());
-    engine::GameObject* joker = Pile(canvas, "Joker", "Joker", {140, 40});
+    engine::GameObject* joker = Pile(canvas, "Joker", "rummy_joker", {140, 40});
     engine::GameObject* collect = B::Panel(canvas, "CollectPoint", {300, 40}, {10, 10});
     handler->openCardParent = engine::Ref<engine::GameObject>(open);
     handler->openCardPosition = engine::Ref<engine::GameObject>(open);
@@ -127,14 +141,15 @@ void RummyScene::Build() {
         handler->playerSeat.push_back(engine::Ref<PlayerSeat>(seat));
 
     // The hand panel's buttons, above the hand.
-    panel->sortButton = Action(canvas, "SortButton", "Sort", -330, P::kGrey, true);
-    panel->groupButton = Action(canvas, "GroupButton", "Group", -195, B::Hex(0x1565C0), false);
-    panel->discardButton = Action(canvas, "DiscardButton", "Discard", -60, P::kRed, false);
-    panel->declareButton = Action(canvas, "DeclareButton", "Declare", 75, P::kGreen, false);
-    panel->dropButton = Action(canvas, "DropButton", "Drop", 210, P::kGrey, false);
+    panel->sortButton = Action(canvas, "SortButton", "rummy_sort", -330, P::kGrey, true);
+    panel->groupButton =
+        Action(canvas, "GroupButton", "rummy_group", -195, B::Hex(0x1565C0), false);
+    panel->discardButton = Action(canvas, "DiscardButton", "rummy_discard", -60, P::kRed, false);
+    panel->declareButton = Action(canvas, "DeclareButton", "rummy_declare", 75, P::kGreen, false);
+    panel->dropButton = Action(canvas, "DropButton", "rummy_drop", 210, P::kGrey, false);
     panel->finalDeclareButton =
-        Action(canvas, "FinalDeclareButton", "Final declare", 345, P::kGreen, false);
-    panel->submitButton = Action(canvas, "SubmitButton", "Submit", 345, P::kGreen, false);
+        Action(canvas, "FinalDeclareButton", "rummy_final_declare", 345, P::kGreen, false);
+    panel->submitButton = Action(canvas, "SubmitButton", "rummy_submit", 345, P::kGreen, false);
     panel->checkText = engine::Ref<engine::Label>(
         B::Label(canvas, "DeclarationCheck", "",
                  {.fontSize = 18, .colour = P::kGold, .alignment = engine::TextAnchor::MiddleRight},

@@ -3,7 +3,10 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/rummy/RummySceneParts.h"
+#include "client/services/Localization.h"
+#include "client/services/LocalizedText.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -81,15 +84,23 @@ Scoreboard* RummySceneParts::ScoreboardPanel(engine::GameObject* canvas) {
     engine::GameObject* panel = B::Shade(holder, "Panel", 0.55f);
     engine::GameObject* box = B::Panel(panel, "Box", {0, 0}, {980, 560});
     B::Background(box, P::kPaper);
-    B::Label(box, "Title", "Scoreboard",
-             {.fontSize = 32, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {0, 240},
-             {600, 50});
+    LocalizedText::Attach(
+        B::Label(box, "Title", Localization::GetString("rummy_scoreboard"),
+                 {.fontSize = 32, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold},
+                 {0, 240}, {600, 50})
+            ->gameObject(),
+        "rummy_scoreboard");
     engine::GameObject* rows = B::Panel(box, "Rows", {0, -10}, {kRowSize.x, 420});
-    B::Label(rows, "Header", "Player              Points      Groups",
-             {.fontSize = 18, .colour = P::kGrey, .alignment = engine::TextAnchor::MiddleLeft},
-             {0, 195}, {kRowSize.x, 26});
+    LocalizedText::Attach(
+        B::Label(rows, "Header", Localization::GetString("rummy_scoreboard_header"),
+                 {.fontSize = 18, .colour = P::kGrey, .alignment = engine::TextAnchor::MiddleLeft},
+                 {0, 195}, {kRowSize.x, 26})
+            ->gameObject(),
+        "rummy_scoreboard_header");
     rows->AddComponent<ScoreRows>();
-    B::CloseButton(box, panel, "Close", {0, -240});
+    LocalizedText::Attach(
+        B::CloseButton(box, panel, Localization::GetString("close"), {0, -240})->gameObject(),
+        "close");
     scoreboard->panel = engine::Ref<engine::GameObject>(panel);
     scoreboard->parent = engine::Ref<engine::GameObject>(rows);
     scoreboard->rowTemplate = Row();

@@ -2,6 +2,8 @@
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/rummy/RummySceneParts.h"
+#include "client/services/Localization.h"
+#include "client/services/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -18,11 +20,12 @@ constexpr engine::Vector2 kSeatSize{196, 124};
 constexpr engine::Vector2 kSeatPositions[] = {{-520, -118}, {-525, 90}, {-300, 250},
                                               {0, 250},     {300, 250}, {525, 90}};
 
-engine::GameObject* Mark(engine::GameObject* seat, const std::string& name, const std::string& text,
+engine::GameObject* Mark(engine::GameObject* seat, const std::string& name, const std::string& key,
                          engine::Vector2 at, engine::Color colour) {
     engine::Image* mark = B::Image(seat, name, "", at, {48, 18}, colour);
-    B::Label(mark->gameObject(), "Text", text,
+    B::Label(mark->gameObject(), "Text", Localization::GetString(key),
              {.fontSize = 14, .fontStyle = engine::FontStyle::Bold}, {0, 0}, {48, 18});
+    LocalizedText::Attach(mark->gameObject(), key);
     mark->gameObject()->SetActive(false);
     return mark->gameObject();
 }
@@ -50,9 +53,9 @@ std::vector<PlayerSeat*> RummySceneParts::Seats(engine::GameObject* canvas,
                      {28, 14}, {100, 26}));
         seat->amountText = engine::Ref<engine::Label>(B::Label(
             root, "Amount", "", {.fontSize = 17, .colour = P::kGold}, {30, -16}, {100, 26}));
-        seat->dealerIcon = Mark(root, "Dealer", "D", {-66, 45}, P::kGold);
-        seat->drop = Mark(root, "DropMark", "DROP", {62, 45}, P::kRed);
-        seat->winnerObject = Mark(root, "WinnerMark", "WIN", {0, -45}, P::kGreen);
+        seat->dealerIcon = Mark(root, "Dealer", "rummy_dealer_mark", {-66, 45}, P::kGold);
+        seat->drop = Mark(root, "DropMark", "rummy_drop_mark", {62, 45}, P::kRed);
+        seat->winnerObject = Mark(root, "WinnerMark", "rummy_win_mark", {0, -45}, P::kGreen);
         engine::GameObject* chip = B::Panel(root, "Chip", {0, 0}, {90, 80});
         B::Image(chip, "Picture", "chip_100", {0, 10}, {36, 36});
         seat->colletText = engine::Ref<engine::Label>(

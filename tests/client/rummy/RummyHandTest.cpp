@@ -98,6 +98,19 @@ TEST_F(RummyHandTest, DiscardSendsTheOneSelectedCardNotTheLastTapped) {
     EXPECT_EQ(Received("Discard")[0].GetUtfString("card"), "2_1");
 }
 
+TEST_F(RummyHandTest, ADiscardOfACardHeldTwiceTakesTheSelectedOne) {
+    DealToMe({kMe, "b"}, "2_1,9_2");
+    Deliver("PickCard", Named(kMe, "2_1"));
+    ASSERT_TRUE(Tap("2_1")); // the dealt copy; the picked one is in a group of its own
+    ASSERT_TRUE(Press("DiscardButton"));
+    Deliver("Discard", Named(kMe, "2_1"));
+    EXPECT_EQ(Panel().cardSelectedCount(), 0) << "no card stays selected";
+    const auto held = Panel().HeldCards();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[1], (std::pair<int, std::string>(Panel().pickCardId - 1, "2_1")))
+        << "the picked copy stays";
+}
+
 TEST_F(RummyHandTest, SortLaysOutTheCardsHeldNow) {
     DealToMe({kMe, "b"}, "9_2,2_1,5_1");
     Deliver("PickCard", Named(kMe, "7_3"));

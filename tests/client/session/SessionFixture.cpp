@@ -23,8 +23,10 @@ int OtherClient::Count(realtime::ClientEventType type) const {
     return count;
 }
 
-SessionFixture::SessionFixture() {
-    if (std::string error = live_.Start(); !error.empty()) {
+SessionFixture::SessionFixture() : SessionFixture(testing_support::LiveServer::Configure{}) {}
+
+SessionFixture::SessionFixture(const testing_support::LiveServer::Configure& configure) {
+    if (std::string error = live_.Start(configure); !error.empty()) {
         ADD_FAILURE() << "server did not start: " << error;
         return;
     }

@@ -29,6 +29,8 @@ public:
 class SessionFixture : public engine::EngineFixture {
 protected:
     SessionFixture();
+    // The server set up by `configure` first (its table clock, its bots...).
+    explicit SessionFixture(const testing_support::LiveServer::Configure& configure);
     ~SessionFixture() override;
 
     server::Server& server() { return live_.game(); }
