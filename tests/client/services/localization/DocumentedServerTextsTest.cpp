@@ -1,5 +1,6 @@
-// Every text docs/protocol.md says the server sends a player at the lobby, the clubs and the
-// Teen Patti table is in every shipped pack, and the Hindi pack shows it translated.
+// Every text docs/protocol.md says the server sends a player at the lobby, the clubs, the
+// Teen Patti table and the Rummy table is in every shipped pack, and the Hindi pack shows it
+// translated.
 #include "client/services/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/EngineFixture.h"
@@ -17,18 +18,19 @@ namespace client {
 namespace {
 
 // The sections whose texts the packs carry.
-const char* const kSections[] = {"12.", "13.", "14."};
+const char* const kSections[] = {"12.", "13.", "14.", "15."};
 
 // Words the document writes for a text's variable parts, with a value the server could send.
 struct Placeholder {
     const char* word;
     const char* sample;
 };
-const Placeholder kPlaceholders[] = {
-    {"NAME", "ravi_07"}, {"MIN", "20"}, {"MAX", "400"}, {"N", "35.50"}, {"B", "50"}};
+const Placeholder kPlaceholders[] = {{"NAME", "ravi_07"}, {"MIN", "20"}, {"MAX", "400"},
+                                     {"N", "35.50"},      {"B", "50"},   {"CARD", "7_3"}};
 
 // Quoted text in those sections that names no text the server sends.
-const std::set<std::string> kNotSent = {"YYYY-MM-DD HH:MM:SS", "Scene values"};
+const std::set<std::string> kNotSent = {
+    "YYYY-MM-DD HH:MM:SS", "Scene values", "Dummy 2", "Dummy 3", "Bot N", "The result"};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -151,8 +153,9 @@ TEST_F(DocumentedServerTextsTest, TheDocumentNamesTheTextsOfItsSections) {
     const std::vector<std::string> texts =
         QuotedSentences(Sections(ReadFile(MARIGOLDS_PROTOCOL_DOC)));
     // A few from each section, so a document the reading no longer finds fails here.
-    for (const char* expected : {"No such table", "Only the club's manager can do this",
-                                 "No join request from NAME waits", "It is not your turn"}) {
+    for (const char* expected :
+         {"No such table", "Only the club's manager can do this", "No join request from NAME waits",
+          "It is not your turn", "Too many declaration checks, wait a moment"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     }
     EXPECT_GT(texts.size(), 50u);
