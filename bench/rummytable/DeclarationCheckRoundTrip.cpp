@@ -63,12 +63,14 @@ public:
         }
         return done();
     }
-    // The next answer `command`; the others seen meanwhile stay for Take.
-    std::optional<realtime::DataObject> Next(const std::string& command) {
+    // The next answer `command` (of `user`, when given); the others seen meanwhile stay.
+    std::optional<realtime::DataObject> Next(const std::string& command,
+                                             const std::string& user = "") {
         std::optional<realtime::DataObject> found;
         Until([&] {
             for (auto it = answers.begin(); it != answers.end(); ++it)
-                if (it->command == command) {
+                if (it->command == command &&
+                    (user.empty() || it->params.GetOr("username", std::string()) == user)) {
                     found = it->params;
                     answers.erase(it);
                     return true;
@@ -174,8 +176,15 @@ int main() {
                                        std::string(command) == "Echo" ? nullptr : me.room.get());
         const auto got = me.Next(answer);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        if (!got)
-            Fail(std::string("no answer to ") + command);
+        if (!got) {
+            std::string seen;
+            for (const Answer& a : me.answers)
+                seen +=
+                    " " + a.command +
+                    (a.command == "ActionRefused" ? " (" + a.params.GetUtfString("message") + ")"
+                                                  : "");
+            Fail(std::string("no answer to ") + command + "; came:" + seen);
+        }
         into.push_back(us);
     };
     for (int second = 0; second < 100000 && (checks.size() < kSamples || echoes.size() < kSamples);
@@ -196,11 +205,11 @@ int main() {
                        a.params.GetInt("counter") == 20 && !hand.empty()) {
                 me.answers.erase(me.answers.begin() + std::ptrdiff_t(i));
                 me.client.SendExtensionRequest("PickCard", {}, me.room.get());
-                const auto pick = me.Next("PickCard");
+                const auto pick = me.Next("PickCard", kMe);
                 realtime::DataObject discard;
                 discard.PutUtfString("card", pick ? pick->GetUtfString("card") : "");
                 me.client.SendExtensionRequest("Discard", discard, me.room.get());
-                me.Next("Discard");
+                me.Next("Discard", kMe);
                 continue;
             }
             ++i;
