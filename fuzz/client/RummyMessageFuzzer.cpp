@@ -98,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A Rummy command gives exactly one of a record and a reason.
     if (result.message.has_value() == !result.error.empty())
         std::abort();
-    CheckRecord(*result.message);
+    if (result.message)
+        CheckRecord(*result.message);
     return 0;
 }

@@ -53,9 +53,9 @@ template <class T> T* Localized(T* widget, const std::string& key) {
 
 engine::Ref<engine::Button> Action(engine::GameObject* canvas, const std::string& name,
                                    const std::string& key, float x, engine::Color colour,
-                                   bool shown) {
+                                   bool shown, float width = 124) {
     engine::Button* button = Localized(
-        B::Button(canvas, name, Localization::GetString(key), {x, -150}, {124, 44}, colour), key);
+        B::Button(canvas, name, Localization::GetString(key), {x, -150}, {width, 44}, colour), key);
     button->gameObject()->SetActive(shown);
     return engine::Ref<engine::Button>(button);
 }
@@ -148,12 +148,13 @@ void RummyScene::Build() {
     panel->declareButton = Action(canvas, "DeclareButton", "rummy_declare", 75, P::kGreen, false);
     panel->dropButton = Action(canvas, "DropButton", "rummy_drop", 210, P::kGrey, false);
     panel->finalDeclareButton =
-        Action(canvas, "FinalDeclareButton", "rummy_final_declare", 345, P::kGreen, false);
-    panel->submitButton = Action(canvas, "SubmitButton", "rummy_submit", 345, P::kGreen, false);
+        Action(canvas, "FinalDeclareButton", "rummy_final_declare", 365, P::kGreen, false, 164);
+    panel->submitButton =
+        Action(canvas, "SubmitButton", "rummy_submit", 365, P::kGreen, false, 164);
     panel->checkText = engine::Ref<engine::Label>(
         B::Label(canvas, "DeclarationCheck", "",
                  {.fontSize = 18, .colour = P::kGold, .alignment = engine::TextAnchor::MiddleRight},
-                 {470, -150}, {240, 44}));
+                 {330, -106}, {560, 30}));
 
     // The hand, and the layer a dragged card travels on above it.
     engine::GameObject* hand = B::Panel(canvas, "Hand", {0, -262}, {1240, 150});

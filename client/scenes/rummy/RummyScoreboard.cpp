@@ -36,6 +36,9 @@ protected:
     }
 };
 
+// One group of a row's cards; the row's RowGroups places them.
+class RowGroup : public engine::Component {};
+
 // Stacks the rows under the header.
 class ScoreRows : public engine::Component {
 protected:
@@ -66,7 +69,7 @@ engine::Template<ScoreboardItemList> Row() {
             groups->AddComponent<RowGroups>();
             row.mainParent = engine::Ref<engine::GameObject>(groups);
             row.groupTemplate = engine::Template<engine::Component>(
-                "Group", [](engine::GameObject& group) { group.AddComponent<RowGroups>(); });
+                "Group", [](engine::GameObject& group) { group.AddComponent<RowGroup>(); });
             row.cardTemplate = B::RowTemplate<ScoreboardCardItem>(
                 "Card", kCardSize, [](engine::GameObject& card, ScoreboardCardItem& item) {
                     item.cardImage = engine::Ref<engine::Image>(

@@ -176,6 +176,27 @@ TEST_F(RummyHandTest, ScoreboardOpensAtTheEndAndClosesAtTheRestart) {
     EXPECT_FALSE(Shown("Scoreboard/Panel"));
 }
 
+TEST_F(RummyHandTest, AScoreboardRowLaysItsCardsSideBySideGroupAfterGroup) {
+    DealToMe({kMe, "b"}, "2_1,3_1,4_1");
+    realtime::DataObject board;
+    board.PutUtfStringArray("playerData",
+                            {R"({"username":"b","points":12,"cards":["2_1,3_1,4_1","9_3,9_4"]})"});
+    Deliver("scoreboard", board);
+    StepFrames(2);
+    engine::GameObject* groups =
+        Find("Scoreboard/Panel/Box/Rows")->GetChild(1)->FindChild("Groups");
+    ASSERT_NE(groups, nullptr);
+    std::vector<float> xs; // in the row's space, card after card
+    for (int g = 1; g < groups->childCount(); ++g) {
+        engine::GameObject* group = groups->GetChild(g);
+        for (int c = 0; c < group->childCount(); ++c)
+            xs.push_back(group->anchoredPosition().x + group->GetChild(c)->anchoredPosition().x);
+    }
+    ASSERT_EQ(xs.size(), 5u);
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        EXPECT_GT(xs[i], xs[i - 1] + 20) << "card " << i << " lies on the one before";
+}
+
 TEST_F(RummyHandTest, DeclarationCheckAsksTheServerAtMostAFewTimesASecond) {
     DealToMe({kMe, "b"}, "2_1,3_1,4_1");
     ASSERT_TRUE(WaitForRequests("CheckDeclaration", 1));

@@ -193,6 +193,15 @@ TEST_F(TranslationWalkTest, EveryTextOfEveryScreenComesFromThePackInUse) {
                      view->FindChild(popUp)->SetActive(true);
                  engine::GameObject::Find("Canvas")->FindChild("TableBrowser")->SetActive(true);
              }},
+            {"Rummy",
+             [] {
+                 // The buttons of a turn after the pick, and the end of a game.
+                 engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+                 for (const char* button : {"GroupButton", "DiscardButton", "DeclareButton",
+                                            "DropButton", "FinalDeclareButton"})
+                     canvas->FindChild(button)->SetActive(true);
+                 canvas->FindChild("Scoreboard/Panel")->SetActive(true);
+             }},
         };
         for (const auto& [scene, show] : screens) {
             SCOPED_TRACE(scene);
