@@ -106,6 +106,7 @@ void FramedLink::OnRead(std::error_code error, std::size_t count) {
             break;
         }
     }
+    OnReadDone();
     if (decoder_.buffered() == 0) {
         partialFrameSince_.reset();
     } else if (completed || !partialFrameSince_) {

@@ -73,6 +73,9 @@ protected:
     // A message other than the keep-alive of a ready link; false stops reading this batch.
     // messageBytes() tells how many bytes it took on the wire.
     virtual bool OnMessage(MessageType type, DataObject message) = 0;
+    // Every message of one read has gone to OnMessage: a side that collects them hands them on
+    // together here.
+    virtual void OnReadDone() {}
     virtual void OnFault(Fault fault, const std::string& detail) = 0;
     // Called once, when the link has closed.
     virtual void OnClosed(const std::string& why) = 0;

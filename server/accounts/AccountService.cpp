@@ -2,6 +2,7 @@
 #include "server/accounts/AccountService.h"
 
 #include "server/accounts/FieldRules.h"
+#include "server/accounts/HashingWorkers.h"
 #include "server/accounts/UnicodeText.h"
 #include "server/core/Connection.h"
 #include "server/core/Server.h"
@@ -212,7 +213,8 @@ AccountService::AccountService(Server& server, AccountSettings settings,
       verifier_(settings_.providerUrl, settings_.providerTimeout, settings_.providerCaFile),
       limiter_(settings_.rateLimits, settings_.clock),
       signUpLimiter_(settings_.signUpLimits, settings_.clock), work_(settings_.workPerAddress),
-      workers_(static_cast<std::size_t>(std::max(1, settings_.workerThreads))) {}
+      workers_(settings_.workerThreads > 0 ? static_cast<std::size_t>(settings_.workerThreads)
+                                           : DefaultHashingWorkers()) {}
 
 AccountService::~AccountService() {
     server_.Run([this](World& world) {
@@ -640,6 +642,7 @@ void AccountService::Refuse(World& world, Attempt& attempt, const std::string& t
 void AccountService::Offload(const std::shared_ptr<Attempt>& attempt,
                              std::function<Continuation()> work) {
     asio::post(workers_, [this, attempt, work = std::move(work)] {
+        YieldToNetworkThreads();
         Continuation then;
         try {
             then = work();

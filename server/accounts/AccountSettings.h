@@ -40,8 +40,9 @@ struct AccountSettings {
     // system's store.
     std::filesystem::path providerCaFile;
     std::chrono::milliseconds providerTimeout{5000};
-    // Threads for password hashing and token checks, which never run on the logic strand.
-    int workerThreads = 2;
+    // Threads for password hashing and token checks, which never run on the logic strand; 0:
+    // as HashingWorkers.h counts them for the machine (one per core, as memory allows).
+    int workerThreads = 0;
 };
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "server/core/Connection.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace server {
 namespace {
@@ -63,10 +64,12 @@ void Connection::Log(const std::string& line) const {
     config_.log("connection " + std::to_string(id_) + " from " + address_ + ": " + line);
 }
 
-void Connection::MessageHandled() {
-    asio::dispatch(executor(), [self = self()] {
-        self->CountPending(self->pendingMessages_.front(), false);
-        self->pendingMessages_.pop_front();
+void Connection::MessagesHandled(std::size_t count) {
+    asio::dispatch(executor(), [self = self(), count] {
+        for (std::size_t i = 0; i < count; ++i) {
+            self->CountPending(self->pendingMessages_.front(), false);
+            self->pendingMessages_.pop_front();
+        }
         if (self->paused() && self->pendingMessages_.size() <= kMaxPendingMessages / 2 &&
             self->pendingBytes_ <= kMaxPendingBytes / 2) {
             self->ResumeReading();
@@ -98,8 +101,19 @@ bool Connection::OnMessage(MessageType type, DataObject message) {
     if (pendingMessages_.size() >= kMaxPendingMessages || pendingBytes_ >= kMaxPendingBytes) {
         PauseReading();
     }
-    callbacks_.onMessage(self(), std::move(message));
+    batch_.push_back(std::move(message));
     return true;
+}
+
+void Connection::OnReadDone() {
+    HandOnBatch();
+}
+
+// One hand-over per read: the logic takes the whole batch in one turn.
+void Connection::HandOnBatch() {
+    if (!batch_.empty()) {
+        callbacks_.onMessages(self(), std::exchange(batch_, {}));
+    }
 }
 
 bool Connection::Handshake(MessageType type, const DataObject& message) {
@@ -211,6 +225,8 @@ void Connection::CloseWith(ErrorCode code, const std::string& reason) {
 
 void Connection::OnClosed(const std::string& why) {
     Log("closed (" + why + ")");
+    // What was read before the close is the logic's before the close is.
+    HandOnBatch();
     callbacks_.onClosed(self());
 }
 

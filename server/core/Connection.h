@@ -14,19 +14,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace server {
 
 // The server's side of one client: the handshake, messages passed on to the logic, a bounded
 // queue of frames out, and the deadlines of a client that is slow to say who it is (the
 // handshake, the zone login) or to finish a frame; the framed link does the reading, writing
-// and keep-alive. Runs on the executor of its stream (one io thread); Send, MessageHandled,
+// and keep-alive. Runs on the executor of its stream (a strand); Send, MessagesHandled,
 // Close and NoteLoggedIn may be called from any thread.
 class Connection final : public realtime::FramedLink {
 public:
     struct Callbacks {
-        // A message other than handshake and keep-alive; called on the connection's executor.
-        std::function<void(const std::shared_ptr<Connection>&, realtime::DataObject)> onMessage;
+        // The messages other than handshake and keep-alive of one read, in order; called on the
+        // connection's executor.
+        std::function<void(const std::shared_ptr<Connection>&, std::vector<realtime::DataObject>)>
+            onMessages;
         // Called once, on the connection's executor, when the connection has closed.
         std::function<void(const std::shared_ptr<Connection>&)> onClosed;
         // Called once, from NoteAuthenticated, when the connection has proved a name.
@@ -42,11 +45,11 @@ public:
                std::atomic<std::size_t>* pendingBytes = nullptr);
 
     void Start();
-    // The logic has handled the oldest message passed on by onMessage (the logic takes them
-    // in order). Reading pauses while too many wait, or too many bytes of them (a message of
-    // dense values holds many times its wire size), so a client that sends faster than the
-    // game logic runs cannot fill memory.
-    void MessageHandled();
+    // The logic has handled the `count` oldest messages passed on by onMessages (the logic
+    // takes them in order). Reading pauses while too many wait, or too many bytes of them (a
+    // message of dense values holds many times its wire size), so a client that sends faster
+    // than the game logic runs cannot fill memory.
+    void MessagesHandled(std::size_t count);
     // Tells the peer why (a Disconnect message) and closes once that is written, or at once
     // when the peer cannot be told.
     void Close(realtime::ErrorCode code, std::string reason);
@@ -65,6 +68,8 @@ public:
 private:
     std::shared_ptr<Connection> self();
     bool OnMessage(realtime::MessageType type, realtime::DataObject message) override;
+    void OnReadDone() override;
+    void HandOnBatch();
     bool Handshake(realtime::MessageType type, const realtime::DataObject& message);
     void OnFault(Fault fault, const std::string& detail) override;
     void OnClosed(const std::string& why) override;
@@ -79,6 +84,8 @@ private:
     Callbacks callbacks_;
     void CountPending(std::size_t bytes, bool added);
 
+    // The messages of the read under way, not yet handed on.
+    std::vector<realtime::DataObject> batch_;
     // The wire bytes of each message waiting for the logic, oldest first.
     std::deque<std::size_t> pendingMessages_;
     std::size_t pendingBytes_ = 0;

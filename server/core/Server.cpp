@@ -41,6 +41,13 @@ std::size_t RaiseFileLimit() {
                                            : static_cast<std::size_t>(limit.rlim_cur);
 }
 
+int IoThreadCount(const ServerConfig& config) {
+    if (config.ioThreads > 0) {
+        return config.ioThreads;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Every line of the server, its world and its connections passes this one escaping sink.
 ServerConfig WithEscapingLog(ServerConfig config) {
     config.log = EscapingLogSink(std::move(config.log));
@@ -50,13 +57,9 @@ ServerConfig WithEscapingLog(ServerConfig config) {
 } // namespace
 
 Server::Server(ServerConfig config)
-    : config_(WithEscapingLog(std::move(config))), logic_(asio::make_strand(io_)),
-      acceptor_(logic_), acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
-      world_(std::make_unique<World>(config_, logic_)) {
-    for (int i = 1; i < config_.ioThreads; ++i) {
-        pool_.push_back(std::make_unique<asio::io_context>(1));
-    }
-}
+    : config_(WithEscapingLog(std::move(config))), threadCount_(IoThreadCount(config_)),
+      io_(threadCount_), logic_(asio::make_strand(io_)), acceptor_(logic_), acceptRetry_(logic_),
+      connectionLimit_(config_.maxConnections), world_(std::make_unique<World>(config_, logic_)) {}
 
 Server::~Server() {
     Stop();
@@ -109,12 +112,10 @@ realtime::Expected<std::uint16_t, std::string> Server::Start() {
     running_ = true;
     io_.restart();
     asio::post(logic_, [this] { Accept(); });
-    threads_.emplace_back([this] { io_.run(); });
-    for (auto& context : pool_) {
-        context->restart();
-        threads_.emplace_back([context = context.get()] {
-            auto work = asio::make_work_guard(*context);
-            context->run();
+    for (int i = 0; i < threadCount_; ++i) {
+        threads_.emplace_back([this] {
+            auto work = asio::make_work_guard(io_);
+            io_.run();
         });
     }
     return port_;
@@ -153,19 +154,9 @@ std::optional<std::string> Server::PrepareTls() {
     return std::nullopt;
 }
 
-// With one io thread connections share the logic's context; else they take turns over the
-// pool. Either way each connection's context is run by one thread, which is what its
-// handlers rely on.
-asio::any_io_executor Server::NextConnectionExecutor() {
-    if (pool_.empty()) {
-        return io_.get_executor();
-    }
-    return pool_[nextPool_++ % pool_.size()]->get_executor();
-}
-
 void Server::Accept() {
     acceptor_.async_accept(
-        NextConnectionExecutor(),
+        asio::make_strand(io_),
         asio::bind_executor(logic_, [this](std::error_code error, asio::ip::tcp::socket socket) {
             OnAccepted(error, std::move(socket));
         }));
@@ -218,10 +209,13 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
     ++fromAddress.unauthenticated;
     auto executor = socket.get_executor();
     Connection::Callbacks callbacks{
-        [this](const std::shared_ptr<Connection>& connection, realtime::DataObject message) {
-            asio::post(logic_, [this, connection, message = std::move(message)] {
-                world_->OnMessage(connection, message);
-                connection->MessageHandled();
+        [this](const std::shared_ptr<Connection>& connection,
+               std::vector<realtime::DataObject> messages) {
+            asio::dispatch(logic_, [this, connection, messages = std::move(messages)] {
+                for (const auto& message : messages) {
+                    world_->OnMessage(connection, message);
+                }
+                connection->MessagesHandled(messages.size());
             });
         },
         [this](const std::shared_ptr<Connection>& connection) {
@@ -318,9 +312,6 @@ void Server::Stop() {
     // Connections that do not take their last message in time are cut by the stop below.
     closedFuture.wait_for(std::chrono::seconds(2));
     io_.stop();
-    for (auto& context : pool_) {
-        context->stop();
-    }
     for (auto& thread : threads_) {
         thread.join();
     }

@@ -28,9 +28,10 @@ class World;
 // World and its extensions) on one strand. Embeddable: start it on port 0 and read port().
 // Start, Stop, Run and the destructor are called from outside the server's threads.
 //
-// Threads: with one io thread, everything runs on it. With n > 1, the logic and the accepting
-// keep one thread and the connections are dealt out over n - 1 more, each thread with its own
-// io_context, so that a connection's handlers never contend with another thread's for a queue.
+// Threads: `ioThreads` threads (one per core by default) run one io_context; each connection
+// is a strand of it, and so is the logic. A read's messages go to the logic in one dispatch:
+// when the logic strand is free they are handled at once on the thread that read them, and the
+// answers to the reader are written from there too, with no hop between threads.
 class Server {
 public:
     explicit Server(ServerConfig config);
@@ -51,6 +52,8 @@ public:
     // The most connections open at once: the configured cap, lowered at Start to fit the
     // process's file limit (whose soft value Start raises to the hard one).
     std::size_t connectionLimit() const { return connectionLimit_; }
+    // The threads that run the server: `ioThreads`, or one per core when that is 0.
+    int threadCount() const { return threadCount_; }
     // Accepts that failed since the server was made (out of file descriptors, for one); after
     // each the next try waits a little longer.
     std::uint64_t failedAccepts() const { return failedAccepts_; }
@@ -68,7 +71,6 @@ private:
     void OnAccepted(std::error_code error, asio::ip::tcp::socket socket);
     void RetryAcceptLater(const std::error_code& error);
     void FitConnectionsToFileLimit();
-    asio::any_io_executor NextConnectionExecutor();
     // Refuses a new connection from `address` when a cap is reached; false: refused.
     bool AdmitFrom(const std::string& address);
     void OnAuthenticated(const std::shared_ptr<Connection>& connection);
@@ -89,11 +91,8 @@ private:
     // every one.
     std::atomic<std::size_t> readBufferBytes_{0};
     std::atomic<std::size_t> pendingMessageBytes_{0};
-    // The connections' contexts when there are several io threads. Declared before io_ so that
-    // they outlive the handlers io_ destroys, which may hold connections living on them.
-    std::vector<std::unique_ptr<asio::io_context>> pool_;
-    std::size_t nextPool_ = 0;
-    asio::io_context io_{1};
+    int threadCount_;
+    asio::io_context io_;
     asio::strand<asio::io_context::executor_type> logic_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;

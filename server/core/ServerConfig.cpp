@@ -210,8 +210,9 @@ realtime::Expected<ServerConfig, std::string> LoadServerConfig(const std::filesy
     } catch (const std::exception& error) {
         return realtime::MakeUnexpected(file.string() + ": " + error.what());
     }
-    if (base.ioThreads < 1) {
-        return realtime::MakeUnexpected(file.string() + ": ioThreads must be at least 1");
+    if (base.ioThreads < 0) {
+        return realtime::MakeUnexpected(file.string() +
+                                        ": ioThreads must be 0 (one per core) or more");
     }
     return base;
 }

@@ -82,7 +82,8 @@ struct ServerConfig {
     std::size_t maxConnectionsPerAddress = 256;
     // Of those, the connections that have not proved a name (User::authenticated()).
     std::size_t maxUnauthenticatedPerAddress = 16;
-    int ioThreads = 1;
+    // Threads for the network and the logic strand; 0: one per core.
+    int ioThreads = 0;
     std::vector<ZoneConfig> zones = DefaultZones();
     ServerTlsConfig tls;
     DemoConfig demo;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <thread>
 
 using namespace testing_support;
@@ -46,33 +45,6 @@ std::vector<std::uint8_t> DenseRequests() {
     }
     return bytes;
 }
-
-// Holds the logic strand busy until released (or the time bound passes).
-class StrandHold {
-public:
-    explicit StrandHold(server::Server& server)
-        : thread_([this, &server] {
-              server.Run([this](server::World&) {
-                  held_.set_value();
-                  release_.get_future().wait_for(2 * kWait);
-              });
-          }) {
-        held_.get_future().wait_for(kWait);
-    }
-    ~StrandHold() { Release(); }
-
-    void Release() {
-        if (thread_.joinable()) {
-            release_.set_value();
-            thread_.join();
-        }
-    }
-
-private:
-    std::promise<void> held_;
-    std::promise<void> release_;
-    std::thread thread_;
-};
 
 // The logic strand has a thread of its own, so that holding it does not stop the io.
 class PendingMessageBytes : public ServerFixture {

@@ -117,6 +117,7 @@ TEST_F(ServerCore, ConfigurationFileOverridesDefaultsAndRefusesUnknownKeys) {
         // Nothing cut down to fit, nothing of another kind read as something else.
         {R"({"port": 75469})", "port must be a whole number from 0 to 65535"},
         {R"({"ioThreads": 2.5})", "ioThreads must be a whole number"},
+        {R"({"ioThreads": -1})", "ioThreads must be 0 (one per core) or more"},
         {R"({"zones": [{"name": "Z", "rooms": [{"name": "R", "maxSpectators": 1.0}]}]})",
          "maxSpectators must be a whole number"},
         {R"({"silenceTimeoutMs": 1e300})", "silenceTimeoutMs must be a whole number"},

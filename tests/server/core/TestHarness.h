@@ -15,11 +15,13 @@
 #include <asio.hpp>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -201,6 +203,33 @@ private:
     asio::ip::tcp::socket socket_;
     realtime::FrameDecoder decoder_{16 * 1024 * 1024};
     bool closed_ = false;
+};
+
+// Holds the logic strand busy until released (or the time bound passes).
+class StrandHold {
+public:
+    explicit StrandHold(server::Server& server)
+        : thread_([this, &server] {
+              server.Run([this](server::World&) {
+                  held_.set_value();
+                  release_.get_future().wait_for(2 * kWait);
+              });
+          }) {
+        held_.get_future().wait_for(kWait);
+    }
+    ~StrandHold() { Release(); }
+
+    void Release() {
+        if (thread_.joinable()) {
+            release_.set_value();
+            thread_.join();
+        }
+    }
+
+private:
+    std::promise<void> held_;
+    std::promise<void> release_;
+    std::thread thread_;
 };
 
 // A started game server with the test configuration, without the HTTP side or sign-in: the
