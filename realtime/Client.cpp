@@ -53,8 +53,7 @@ void Client::Connect(const std::string& host, std::uint16_t port) {
         return;
     }
     state_ = State::Connecting;
-    connection_ =
-        std::make_shared<ClientConnection>(network_->context(), options_, queue_, ++generation_);
+    connection_ = std::make_shared<ClientConnection>(*network_, options_, queue_, ++generation_);
     connection_->Start(host, port);
 }
 

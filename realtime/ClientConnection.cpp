@@ -1,27 +1,29 @@
 #include "realtime/ClientConnection.h"
 
+#include "realtime/NetworkThread.h"
 #include "realtime/TcpStream.h"
 #include "realtime/TlsStream.h"
 
 namespace realtime {
 namespace {
 
-FramedLink::Settings LinkSettings(const ClientOptions& options) {
+FramedLink::Settings LinkSettings(const ClientOptions& options,
+                                  std::shared_ptr<DeadlineQueue> deadlines) {
     FramedLink::Settings settings;
     settings.maxFrameBytes = options.maxFrameBytes;
     settings.silenceTimeout = options.silenceTimeout;
     settings.pingInterval = options.pingInterval;
-    settings.tickPeriod = std::max(std::chrono::milliseconds(1),
-                                   std::min(options.pingInterval, options.silenceTimeout) / 4);
+    settings.deadlines = std::move(deadlines);
     return settings;
 }
 
 } // namespace
 
-ClientConnection::ClientConnection(asio::io_context& io, const ClientOptions& options,
+ClientConnection::ClientConnection(NetworkThread& network, const ClientOptions& options,
                                    std::shared_ptr<IncomingQueue> queue, std::uint64_t generation)
-    : FramedLink(io.get_executor(), LinkSettings(options)), io_(io), options_(options),
-      queue_(std::move(queue)), generation_(generation), resolver_(io), connectTimer_(io) {
+    : FramedLink(network.context().get_executor(), LinkSettings(options, network.deadlines())),
+      io_(network.context()), options_(options), queue_(std::move(queue)), generation_(generation),
+      resolver_(network.context()), connectTimer_(network.context()) {
     options_.network.reset();
 }
 

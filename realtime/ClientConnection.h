@@ -16,7 +16,7 @@ namespace realtime {
 // construction runs on the network thread; the public calls only post there.
 class ClientConnection final : public FramedLink {
 public:
-    ClientConnection(asio::io_context& io, const ClientOptions& options,
+    ClientConnection(NetworkThread& network, const ClientOptions& options,
                      std::shared_ptr<IncomingQueue> queue, std::uint64_t generation);
 
     void Start(std::string host, std::uint16_t port);

@@ -1,5 +1,7 @@
 #include "realtime/FramedLink.h"
 
+#include <utility>
+
 namespace realtime {
 namespace {
 
@@ -27,7 +29,7 @@ std::string Millis(std::chrono::milliseconds value) {
 
 FramedLink::FramedLink(asio::any_io_executor executor, Settings settings)
     : executor_(std::move(executor)), settings_(settings), decoder_(settings.maxFrameBytes),
-      readRoom_(kSmallestReadRoom), timer_(executor_) {}
+      readRoom_(kSmallestReadRoom) {}
 
 FramedLink::Frame FramedLink::MakeFrame(const DataObject& message, std::size_t maxFrameBytes) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
@@ -40,19 +42,19 @@ FramedLink::Frame FramedLink::MakeFrame(const DataObject& message, std::size_t m
 void FramedLink::Open() {
     lastReceived_ = lastPing_ = Clock::now();
     ReadMore();
-    Tick();
+    Reschedule();
 }
 
 void FramedLink::BecomeReady() {
     if (state_ == State::Opening) {
         state_ = State::Ready;
+        Reschedule();
     }
 }
 
 void FramedLink::SetPingInterval(std::chrono::milliseconds interval) {
     settings_.pingInterval = interval;
-    settings_.tickPeriod =
-        std::max(std::chrono::milliseconds(1), std::min(settings_.tickPeriod, interval / 4));
+    Reschedule();
 }
 
 // ---- reading ----
@@ -112,6 +114,8 @@ void FramedLink::OnRead(std::error_code error, std::size_t count) {
     } else if (completed || !partialFrameSince_) {
         partialFrameSince_ = now;
     }
+    // A frame begun has its own deadline.
+    Reschedule();
     ReadMore();
 }
 
@@ -179,17 +183,46 @@ void FramedLink::ResumeReading() {
     if (partialFrameSince_) {
         partialFrameSince_ = lastReceived_;
     }
+    Reschedule();
     ReadMore();
 }
 
 // ---- writing ----
 
 void FramedLink::Send(Frame frame) {
-    asio::dispatch(executor_, [self = shared_from_this(), frame = std::move(frame)]() mutable {
-        if (self->state_ == State::Ready) {
-            self->Enqueue(std::move(frame));
+    Hand(std::move(frame), {});
+}
+
+void FramedLink::RunInOrder(std::function<void()> action) {
+    Hand(nullptr, std::move(action));
+}
+
+void FramedLink::Hand(Frame frame, std::function<void()> action) {
+    bool schedule = false;
+    {
+        std::lock_guard lock(handedMutex_);
+        handed_.push_back({std::move(frame), std::move(action)});
+        schedule = !std::exchange(takeScheduled_, true);
+    }
+    if (schedule) {
+        asio::dispatch(executor_, [self = shared_from_this()] { self->TakeHandedOver(); });
+    }
+}
+
+void FramedLink::TakeHandedOver() {
+    std::vector<Handed> taken;
+    {
+        std::lock_guard lock(handedMutex_);
+        taken.swap(handed_);
+        takeScheduled_ = false;
+    }
+    for (auto& item : taken) {
+        if (item.action) {
+            item.action();
+        } else if (state_ == State::Ready) {
+            Enqueue(std::move(item.frame));
         }
-    });
+    }
 }
 
 void FramedLink::Enqueue(const DataObject& message) {
@@ -258,6 +291,7 @@ void FramedLink::CloseAfter(const DataObject& goodbye) {
     }
     state_ = State::Closing;
     closingSince_ = Clock::now();
+    Reschedule();
     Enqueue(goodbye);
     if (writingCount_ == 0) {
         WriteMore();
@@ -271,14 +305,27 @@ void FramedLink::CloseNow(const std::string& why) {
     state_ = State::Closed;
     // Counted as given back now; the memory goes with the link, once no read refers to it.
     CountBufferBytes();
-    timer_.cancel();
+    if (scheduledFor_) {
+        settings_.deadlines->Remove(this, *scheduledFor_);
+        scheduledFor_.reset();
+    }
     if (stream_) {
         stream_->Close();
     }
     OnClosed(why);
 }
 
-void FramedLink::Tick() {
+// On the queue's executor: the link looks at its clock on its own.
+void FramedLink::OnDue(Clock::time_point due) {
+    asio::dispatch(executor_, [self = shared_from_this(), due] {
+        if (self->scheduledFor_ == due) {
+            self->scheduledFor_.reset();
+        }
+        self->CheckDeadlines();
+    });
+}
+
+void FramedLink::CheckDeadlines() {
     const auto now = Clock::now();
     OnTick(now);
     if (state_ == State::Ready && !paused_ && now - lastReceived_ >= settings_.silenceTimeout) {
@@ -292,15 +339,40 @@ void FramedLink::Tick() {
     if (state_ == State::Closing && now - closingSince_ >= kGoodbyeDeadline) {
         CloseNow("the peer did not take the last message");
     }
+    Reschedule();
+}
+
+std::optional<FramedLink::Clock::time_point> FramedLink::NextDeadline() const {
+    auto next = NextSideDeadline();
+    const auto keepEarliest = [&next](Clock::time_point when) {
+        if (!next || when < *next) {
+            next = when;
+        }
+    };
+    if (state_ == State::Ready && !paused_) {
+        keepEarliest(lastReceived_ + settings_.silenceTimeout);
+    }
+    if (state_ == State::Ready && settings_.pingInterval.count() > 0) {
+        keepEarliest(lastPing_ + settings_.pingInterval);
+    }
+    if (state_ == State::Closing) {
+        keepEarliest(closingSince_ + kGoodbyeDeadline);
+    }
+    return next;
+}
+
+// Only a deadline earlier than the entry moves it: one that moved later (the peer spoke) is
+// found when the entry comes, which costs one look instead of a move per message.
+void FramedLink::Reschedule() {
     if (state_ == State::Closed) {
         return;
     }
-    timer_.expires_after(settings_.tickPeriod);
-    timer_.async_wait([self = shared_from_this()](std::error_code error) {
-        if (!error) {
-            self->Tick();
-        }
-    });
+    const auto next = NextDeadline();
+    if (!next || (scheduledFor_ && *scheduledFor_ <= *next)) {
+        return;
+    }
+    settings_.deadlines->Schedule(shared_from_this(), *next, scheduledFor_);
+    scheduledFor_ = next;
 }
 
 } // namespace realtime

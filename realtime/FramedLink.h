@@ -1,6 +1,7 @@
 #pragma once
 
 #include "realtime/DataObject.h"
+#include "realtime/DeadlineQueue.h"
 #include "realtime/Frame.h"
 #include "realtime/Protocol.h"
 #include "realtime/Stream.h"
@@ -10,8 +11,10 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +29,7 @@ namespace realtime {
 // Everything runs on the link's executor, which must be the one its stream's handlers run on
 // and must run one handler at a time (a strand, or an io_context run by one thread); Send may
 // be called from any thread.
-class FramedLink : public std::enable_shared_from_this<FramedLink> {
+class FramedLink : public std::enable_shared_from_this<FramedLink>, public DeadlineQueue::Waiter {
 public:
     using Frame = std::shared_ptr<const std::vector<std::uint8_t>>;
 
@@ -38,8 +41,9 @@ public:
         std::chrono::milliseconds silenceTimeout{15000};
         // A ready link pings this often; zero: it only answers the peer's pings.
         std::chrono::milliseconds pingInterval{0};
-        // How often the deadlines are checked.
-        std::chrono::milliseconds tickPeriod{250};
+        // Where the link waits for its next deadline, with the other links of its side; never
+        // null.
+        std::shared_ptr<DeadlineQueue> deadlines;
         // Where the link keeps count of the bytes its read buffer holds, so that its owner can
         // see what all of its links hold together; null: not counted.
         std::atomic<std::size_t>* bufferBytes = nullptr;
@@ -56,12 +60,13 @@ public:
         SendQueueFull, // detail: the limit, as a sentence
     };
 
-    virtual ~FramedLink() = default;
+    ~FramedLink() override = default;
 
     // One message as a frame; null when it would exceed `maxFrameBytes`.
     static Frame MakeFrame(const DataObject& message, std::size_t maxFrameBytes);
 
-    // Queues a frame once the link is ready; before and after that it is dropped.
+    // Queues a frame once the link is ready; before and after that it is dropped. Frames sent
+    // from one thread go out in the order sent, whichever thread runs the link.
     void Send(Frame frame);
 
 protected:
@@ -79,16 +84,23 @@ protected:
     virtual void OnFault(Fault fault, const std::string& detail) = 0;
     // Called once, when the link has closed.
     virtual void OnClosed(const std::string& why) = 0;
-    // Called each tick before the link's own deadlines, for the side's.
+    // Called when a deadline may have come, before the link's own are checked, for the side's.
     virtual void OnTick(Clock::time_point) {}
+    // The earliest of the side's deadlines still ahead; none when it has none.
+    virtual std::optional<Clock::time_point> NextSideDeadline() const { return std::nullopt; }
+    // A side's deadline may have come earlier than the one the link waits for.
+    void Reschedule();
 
     void SetStream(std::unique_ptr<Stream> stream) { stream_ = std::move(stream); }
     Stream& stream() { return *stream_; }
-    // Starts reading and ticking; the stream is connected.
+    // Starts reading and waiting for deadlines; the stream is connected.
     void Open();
     // The handshake is done: sends are taken and the keep-alive runs.
     void BecomeReady();
     void SetPingInterval(std::chrono::milliseconds interval);
+    // Runs `action` on the link's executor after the frames and actions handed over before it,
+    // from any thread (a close after the answers that precede it).
+    void RunInOrder(std::function<void()> action);
     // Queues a frame (or a message) to be written; a null frame is dropped. While closing, the
     // byte limit does not apply, so that the goodbye always goes out.
     void Enqueue(Frame frame);
@@ -120,9 +132,13 @@ private:
     void AdaptReadRoom(std::size_t count);
     void ReleaseEmptyBuffer();
     void CountBufferBytes();
+    void Hand(Frame frame, std::function<void()> action);
+    void TakeHandedOver();
     void WriteMore();
     void OnWritten(std::error_code error);
-    void Tick();
+    void OnDue(Clock::time_point due) override;
+    void CheckDeadlines();
+    std::optional<Clock::time_point> NextDeadline() const;
 
     asio::any_io_executor executor_;
     Settings settings_;
@@ -138,10 +154,21 @@ private:
     bool reading_ = false;
     bool paused_ = false;
     std::size_t messageBytes_ = 0;
+    // What other threads hand over: frames to send and actions, in order; taken on the link's
+    // executor in one go. Not through the executor one by one: a thread already inside the
+    // link's strand would run its own at once, ahead of what another thread queued there.
+    struct Handed {
+        Frame frame;
+        std::function<void()> action;
+    };
+    std::mutex handedMutex_;
+    std::vector<Handed> handed_;
+    bool takeScheduled_ = false;
     std::deque<Frame> writeQueue_;
     std::size_t writingCount_ = 0;
     std::size_t queuedBytes_ = 0;
-    asio::steady_timer timer_;
+    // The entry the link has in the deadline queue.
+    std::optional<Clock::time_point> scheduledFor_;
     Clock::time_point lastReceived_;
     Clock::time_point lastPing_;
     Clock::time_point closingSince_;

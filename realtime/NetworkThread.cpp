@@ -1,9 +1,22 @@
 #include "realtime/NetworkThread.h"
 
+#include <pthread.h>
+
 namespace realtime {
+namespace {
+
+// Fine enough for the shortest limits a client is given; coarser wakes would only save a few.
+constexpr auto kDeadlineStep = std::chrono::milliseconds(5);
+
+} // namespace
 
 NetworkThread::NetworkThread(std::chrono::microseconds spin)
-    : work_(asio::make_work_guard(io_)), thread_([this, spin] { Run(spin); }) {}
+    : work_(asio::make_work_guard(io_)),
+      deadlines_(std::make_shared<DeadlineQueue>(io_.get_executor(), kDeadlineStep)),
+      thread_([this, spin] {
+          pthread_setname_np(pthread_self(), "mg-net");
+          Run(spin);
+      }) {}
 
 NetworkThread::~NetworkThread() {
     work_.reset();

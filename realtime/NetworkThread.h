@@ -1,7 +1,10 @@
 #pragma once
 
+#include "realtime/DeadlineQueue.h"
+
 #include <asio.hpp>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace realtime {
@@ -22,12 +25,15 @@ public:
     NetworkThread& operator=(const NetworkThread&) = delete;
 
     asio::io_context& context() { return io_; }
+    // The deadlines of every connection on this thread, on one timer.
+    const std::shared_ptr<DeadlineQueue>& deadlines() const { return deadlines_; }
 
 private:
     void Run(std::chrono::microseconds spin);
 
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> work_;
+    std::shared_ptr<DeadlineQueue> deadlines_;
     std::thread thread_;
 };
 

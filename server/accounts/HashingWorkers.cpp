@@ -1,6 +1,7 @@
 #include "server/accounts/HashingWorkers.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include <sodium.h>
 #include <sys/resource.h>
 #include <thread>
@@ -39,6 +40,7 @@ void YieldToNetworkThreads() {
     if (!lowered) {
         // Per thread on Linux; a failure leaves the worker at the normal priority, no harm.
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+        pthread_setname_np(pthread_self(), "mg-hash");
         lowered = true;
     }
 }

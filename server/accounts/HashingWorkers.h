@@ -13,7 +13,7 @@ std::size_t HashingWorkerCount(std::size_t cores, std::uint64_t memoryBytes,
 // The count for this machine with the interactive argon2id limits.
 std::size_t DefaultHashingWorkers();
 // Once per thread: the calling worker runs below the network threads' priority, so that a
-// burst of sign-ins takes the cores only while nothing else wants them.
+// burst of sign-ins takes the cores only while nothing else wants them; named "mg-hash".
 void YieldToNetworkThreads();
 
 } // namespace server

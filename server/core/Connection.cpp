@@ -23,28 +23,32 @@ constexpr std::size_t kMaxPendingMessages = 256;
 constexpr std::size_t kMaxPendingBytes = 256 * 1024;
 
 realtime::FramedLink::Settings LinkSettings(const ServerConfig& config,
+                                            std::shared_ptr<realtime::DeadlineQueue> deadlines,
                                             std::atomic<std::size_t>* bufferBytes) {
     realtime::FramedLink::Settings settings;
     settings.maxFrameBytes = config.maxFrameBytes;
     settings.maxQueuedBytes = config.maxSendQueueBytes;
     settings.silenceTimeout = config.silenceTimeout;
-    // The link's one timer checks the connection's deadlines too.
-    const auto shortest = std::min(
-        {config.handshakeTimeout, config.silenceTimeout, config.frameTimeout, config.loginTimeout});
-    settings.tickPeriod =
-        std::clamp(shortest / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
+    settings.deadlines = std::move(deadlines);
     settings.bufferBytes = bufferBytes;
     return settings;
 }
 
 } // namespace
 
+std::chrono::milliseconds Connection::DeadlineStep(const ServerConfig& config) {
+    const auto shortest = std::min(
+        {config.handshakeTimeout, config.silenceTimeout, config.frameTimeout, config.loginTimeout});
+    return std::clamp(shortest / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
+}
+
 Connection::Connection(std::unique_ptr<realtime::Stream> stream, asio::any_io_executor executor,
+                       std::shared_ptr<realtime::DeadlineQueue> deadlines,
                        const ServerConfig& config, std::uint64_t id, std::string address,
                        Callbacks callbacks, std::atomic<std::size_t>* bufferBytes,
                        std::atomic<std::size_t>* pendingBytes)
-    : FramedLink(std::move(executor), LinkSettings(config, bufferBytes)), config_(config), id_(id),
-      address_(std::move(address)), callbacks_(std::move(callbacks)),
+    : FramedLink(std::move(executor), LinkSettings(config, std::move(deadlines), bufferBytes)),
+      config_(config), id_(id), address_(std::move(address)), callbacks_(std::move(callbacks)),
       pendingBytesTotal_(pendingBytes) {
     SetStream(std::move(stream));
 }
@@ -133,8 +137,8 @@ bool Connection::Handshake(MessageType type, const DataObject& message) {
         CloseWith(ErrorCode::BadProtocolVersion, text);
         return false;
     }
-    BecomeReady();
     handshakeDone_ = Clock::now();
+    BecomeReady();
     DataObject ok = Message(MessageType::HandshakeOk);
     ok.PutInt(key::version, realtime::kProtocolVersion);
     ok.PutInt(key::maxFrame, static_cast<std::int32_t>(config_.maxFrameBytes));
@@ -196,6 +200,24 @@ void Connection::OnTick(Clock::time_point now) {
     }
 }
 
+std::optional<Connection::Clock::time_point> Connection::NextSideDeadline() const {
+    if (state() == State::Opening) {
+        return started_ + config_.handshakeTimeout;
+    }
+    if (state() != State::Ready) {
+        return std::nullopt;
+    }
+    std::optional<Clock::time_point> next;
+    if (auto since = partialFrameSince()) {
+        next = *since + config_.frameTimeout;
+    }
+    if (!loggedIn_) {
+        const auto login = handshakeDone_ + config_.loginTimeout;
+        next = next ? std::min(*next, login) : login;
+    }
+    return next;
+}
+
 void Connection::NoteAuthenticated() {
     loggedIn_ = true;
     if (!authenticated_.exchange(true) && callbacks_.onAuthenticated) {
@@ -211,9 +233,8 @@ void Connection::SendError(ErrorCode code, const std::string& text) {
 }
 
 void Connection::Close(ErrorCode code, std::string reason) {
-    asio::dispatch(executor(), [self = self(), code, reason = std::move(reason)] {
-        self->CloseWith(code, reason);
-    });
+    RunInOrder(
+        [self = self(), code, reason = std::move(reason)] { self->CloseWith(code, reason); });
 }
 
 void Connection::CloseWith(ErrorCode code, const std::string& reason) {

@@ -36,13 +36,17 @@ public:
         std::function<void(const std::shared_ptr<Connection>&)> onAuthenticated;
     };
 
-    // `executor` is the one the stream's handlers run on. The read buffer's bytes are counted
-    // in `bufferBytes` when given, the wire bytes of the messages waiting for the logic in
-    // `pendingBytes`.
+    // `executor` is the one the stream's handlers run on; the deadlines wait in `deadlines`
+    // with every connection's. The read buffer's bytes are counted in `bufferBytes` when
+    // given, the wire bytes of the messages waiting for the logic in `pendingBytes`.
     Connection(std::unique_ptr<realtime::Stream> stream, asio::any_io_executor executor,
-               const ServerConfig& config, std::uint64_t id, std::string address,
-               Callbacks callbacks, std::atomic<std::size_t>* bufferBytes = nullptr,
+               std::shared_ptr<realtime::DeadlineQueue> deadlines, const ServerConfig& config,
+               std::uint64_t id, std::string address, Callbacks callbacks,
+               std::atomic<std::size_t>* bufferBytes = nullptr,
                std::atomic<std::size_t>* pendingBytes = nullptr);
+
+    // How finely the connections' deadlines are kept: a quarter of the shortest, at most 250 ms.
+    static std::chrono::milliseconds DeadlineStep(const ServerConfig& config);
 
     void Start();
     // The logic has handled the `count` oldest messages passed on by onMessages (the logic
@@ -74,6 +78,7 @@ private:
     void OnFault(Fault fault, const std::string& detail) override;
     void OnClosed(const std::string& why) override;
     void OnTick(Clock::time_point now) override;
+    std::optional<Clock::time_point> NextSideDeadline() const override;
     void CloseWith(realtime::ErrorCode code, const std::string& reason);
     void SendError(realtime::ErrorCode code, const std::string& message);
     void Log(const std::string& line) const;

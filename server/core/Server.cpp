@@ -1,5 +1,6 @@
 #include "server/core/Server.h"
 
+#include "realtime/DeadlineQueue.h"
 #include "realtime/FramedLink.h"
 #include "realtime/TcpStream.h"
 #include "realtime/TlsStream.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <future>
 #include <limits>
+#include <pthread.h>
 #include <sys/resource.h>
 
 namespace server {
@@ -58,8 +60,11 @@ ServerConfig WithEscapingLog(ServerConfig config) {
 
 Server::Server(ServerConfig config)
     : config_(WithEscapingLog(std::move(config))), threadCount_(IoThreadCount(config_)),
-      io_(threadCount_), logic_(asio::make_strand(io_)), acceptor_(logic_), acceptRetry_(logic_),
-      connectionLimit_(config_.maxConnections), world_(std::make_unique<World>(config_, logic_)) {}
+      io_(threadCount_), logic_(asio::make_strand(io_)),
+      deadlines_(std::make_shared<realtime::DeadlineQueue>(asio::make_strand(io_),
+                                                           Connection::DeadlineStep(config_))),
+      acceptor_(logic_), acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
+      world_(std::make_unique<World>(config_, logic_)) {}
 
 Server::~Server() {
     Stop();
@@ -114,6 +119,8 @@ realtime::Expected<std::uint16_t, std::string> Server::Start() {
     asio::post(logic_, [this] { Accept(); });
     for (int i = 0; i < threadCount_; ++i) {
         threads_.emplace_back([this] {
+            // Named so that tools (and the load benchmark) tell the server's threads apart.
+            pthread_setname_np(pthread_self(), "mg-io");
             auto work = asio::make_work_guard(io_);
             io_.run();
         });
@@ -226,8 +233,8 @@ void Server::OnAccepted(std::error_code error, asio::ip::tcp::socket socket) {
         tls_ ? std::unique_ptr<realtime::Stream>(
                    std::make_unique<realtime::TlsStream>(std::move(socket), tls_))
              : std::make_unique<realtime::TcpStream>(std::move(socket)),
-        std::move(executor), config_, nextConnectionId_++, address, std::move(callbacks),
-        &readBufferBytes_, &pendingMessageBytes_);
+        std::move(executor), deadlines_, config_, nextConnectionId_++, address,
+        std::move(callbacks), &readBufferBytes_, &pendingMessageBytes_);
     world_->OnConnected(connection);
     connection->Start();
     Accept();

@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+namespace realtime {
+class DeadlineQueue;
+}
+
 namespace asio::ssl {
 class context;
 }
@@ -94,6 +98,8 @@ private:
     int threadCount_;
     asio::io_context io_;
     asio::strand<asio::io_context::executor_type> logic_;
+    // Every connection's deadlines on one timer.
+    std::shared_ptr<realtime::DeadlineQueue> deadlines_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
     std::chrono::milliseconds acceptDelay_{0};

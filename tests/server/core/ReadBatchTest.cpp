@@ -1,6 +1,7 @@
 // The messages of one read go to the logic together: their answers come back in order whether
 // the logic strand takes them at once or queues them behind other work, and a connection that
 // the logic closes in the middle of a batch has the rest of it answered to no one.
+#include "realtime/DataArray.h"
 #include "server/core/TestHarness.h"
 
 using namespace testing_support;
@@ -16,9 +17,19 @@ DataObject Message(MessageType type) {
     return message;
 }
 
-void AppendRequest(std::vector<std::uint8_t>& bytes, const std::string& command, int n) {
+// `padding` values make the request slow to read, which keeps its connection's strand busy
+// while the logic answers the connection's earlier batch on another thread.
+void AppendRequest(std::vector<std::uint8_t>& bytes, const std::string& command, int n,
+                   int padding = 0) {
     DataObject params;
     params.PutInt("n", n);
+    if (padding > 0) {
+        realtime::DataArray values;
+        for (int i = 0; i < padding; ++i) {
+            values.AddInt(i);
+        }
+        params.PutDataArray("padding", values);
+    }
     DataObject request = Message(MessageType::ExtensionRequest);
     request.PutUtfString(key::command, command);
     request.PutDataObject(key::params, params);
@@ -75,12 +86,15 @@ protected:
 
 } // namespace
 
-// Batches queued behind a held logic strand, then batches handled at once on the reading
-// thread, from several connections: each connection's answers keep the order of its requests.
+// Batches queued behind a held logic strand, then batches from several connections written
+// all at once, so that the logic runs now on one reading thread, now on another, while the
+// connections' own threads are busy: each connection's answers keep the order of its requests.
 TEST_F(ReadBatch, AnswersKeepTheirOrderAcrossQueuedAndImmediateBatches) {
-    constexpr int kPeers = 4;
-    constexpr int kPerBatch = 40;
-    constexpr int kBatches = 6;
+    constexpr int kPeers = 8;
+    constexpr int kPerBatch = 20;
+    constexpr int kHeldBatches = 3;
+    constexpr int kBatches = 40;
+    constexpr int kPadding = 400;
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int p = 0; p < kPeers; ++p) {
         peers.push_back(LoggedIn("batch" + std::to_string(p)));
@@ -88,26 +102,31 @@ TEST_F(ReadBatch, AnswersKeepTheirOrderAcrossQueuedAndImmediateBatches) {
     auto writeBatch = [&](RawPeer& peer, int batch) {
         std::vector<std::uint8_t> bytes;
         for (int i = 0; i < kPerBatch; ++i) {
-            AppendRequest(bytes, "echo", batch * kPerBatch + i);
+            AppendRequest(bytes, "echo", batch * kPerBatch + i, kPadding);
         }
         peer.Write(bytes);
     };
     {
         StrandHold hold(*server);
-        for (int batch = 0; batch < kBatches / 2; ++batch) {
-            for (auto& peer : peers) {
-                writeBatch(*peer, batch);
-            }
-        }
-        hold.Release();
-        for (int batch = kBatches / 2; batch < kBatches; ++batch) {
+        for (int batch = 0; batch < kHeldBatches; ++batch) {
             for (auto& peer : peers) {
                 writeBatch(*peer, batch);
             }
         }
     }
+    std::vector<std::thread> writers;
+    for (auto& peer : peers) {
+        writers.emplace_back([&, raw = peer.get()] {
+            for (int batch = kHeldBatches; batch < kBatches; ++batch) {
+                writeBatch(*raw, batch);
+            }
+        });
+    }
     for (auto& peer : peers) {
         EXPECT_TRUE(ReadEchoes(*peer, 0, kPerBatch * kBatches));
+    }
+    for (auto& writer : writers) {
+        writer.join();
     }
 }
 
