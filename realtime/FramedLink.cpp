@@ -1,5 +1,7 @@
 #include "realtime/FramedLink.h"
 
+#include "realtime/FramePool.h"
+
 #include <utility>
 
 namespace realtime {
@@ -32,11 +34,7 @@ FramedLink::FramedLink(asio::any_io_executor executor, Settings settings)
       readRoom_(kSmallestReadRoom) {}
 
 FramedLink::Frame FramedLink::MakeFrame(const DataObject& message, std::size_t maxFrameBytes) {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    if (!AppendFrame(message, *bytes, maxFrameBytes)) {
-        return nullptr;
-    }
-    return bytes;
+    return FramePool::Shared().Make(message, maxFrameBytes);
 }
 
 void FramedLink::Open() {

@@ -62,7 +62,8 @@ public:
 
     ~FramedLink() override = default;
 
-    // One message as a frame; null when it would exceed `maxFrameBytes`.
+    // One message as a frame, in a buffer of the shared FramePool; null when it would exceed
+    // `maxFrameBytes`.
     static Frame MakeFrame(const DataObject& message, std::size_t maxFrameBytes);
 
     // Queues a frame once the link is ready; before and after that it is dropped. Frames sent

@@ -2,7 +2,8 @@
 // check that every response arrives, in order. Compared with one client alone on the same
 // server (the unloaded round trip). Loopback only; bounded in time.
 // Usage: bench_server_load [--clients N] [--rate PER_SECOND] [--seconds S] [--threads T]
-//                          [--io-threads T]
+//                          [--io-threads T (0: the server's default, one per core)]
+#include "ServerCpu.h"
 #include "realtime/Client.h"
 #include "realtime/NetworkThread.h"
 #include "server/core/Server.h"
@@ -27,7 +28,7 @@ struct Options {
     int rate = 10;
     int seconds = 30;
     int threads = 8;
-    int ioThreads = 1;
+    int ioThreads = 0;
 };
 
 Options Parse(int argc, char** argv) {
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
         peers[i].nextSend = start + period * static_cast<long>(i) / static_cast<long>(peers.size());
     }
     const auto end = start + std::chrono::seconds(options.seconds);
+    const double cpuBefore = bench_support::ThreadCpuSeconds();
     std::int64_t sentDuringLoad = 0;
     while (Clock::now() < end) {
         const auto now = Clock::now();
@@ -224,6 +226,8 @@ int main(int argc, char** argv) {
         }
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double serverCpu = bench_support::ThreadCpuSeconds() - cpuBefore;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     std::int64_t reordered = 0;
     for (const auto& peer : peers) {
@@ -235,7 +239,7 @@ int main(int argc, char** argv) {
     const double p99 = Percentile(latencies, 0.99);
     std::cout << "clients " << options.clients << ", " << options.rate << " requests/s each, "
               << options.seconds << " s, " << options.threads << " client network threads, "
-              << options.ioThreads << " server io threads\n"
+              << gameServer.threadCount() << " server threads\n"
               << "requests sent under load: " << sentDuringLoad << " ("
               << static_cast<double>(sentDuringLoad) / elapsed << " per second)\n"
               << "latency under load: p50 " << p50 << " us, p99 " << p99 << " us, max "
@@ -243,7 +247,9 @@ int main(int argc, char** argv) {
               << "unloaded single client: p50 " << idleP50 << " us\n"
               << "ratio p50 under load / unloaded p50 = " << (idleP50 > 0 ? p50 / idleP50 : 0)
               << "\n"
-              << "lost responses: " << lost << ", reordered responses: " << reordered << std::endl;
+              << "lost responses: " << lost << ", reordered responses: " << reordered << "\n"
+              << "server CPU: " << serverCpu / elapsed << " cores busy, "
+              << serverCpu / elapsed / cores * 100 << "% per core of " << cores << std::endl;
     peers.clear();
     gameServer.Stop();
     return lost == 0 && reordered == 0 ? 0 : 1;
