@@ -63,13 +63,15 @@ TEST(FramePool, KeepsNeitherLargeBuffersNorMoreThanItsBound) {
 // its frames.
 TEST(FramePool, FramesMayBeDroppedOnAnyThreadAndOutliveThePool) {
     auto pool = std::make_unique<FramePool>();
-    std::vector<std::thread> droppers;
-    for (int t = 0; t < 4; ++t) {
-        std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> frames;
+    std::vector<std::vector<std::shared_ptr<const std::vector<std::uint8_t>>>> batches(4);
+    for (auto& frames : batches) {
         for (int i = 0; i < 200; ++i) {
             frames.push_back(pool->Make(Message(std::to_string(i)), 1 << 20));
         }
-        droppers.emplace_back([frames = std::move(frames)]() mutable { frames.clear(); });
+    }
+    std::vector<std::thread> droppers;
+    for (auto& frames : batches) {
+        droppers.emplace_back([&frames] { frames.clear(); });
     }
     for (auto& dropper : droppers) {
         dropper.join();
