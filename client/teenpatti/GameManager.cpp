@@ -180,7 +180,7 @@ void GameManager::OnInfoLoaded(const LoadInfoData& info) {
         limits->noofblind(info.noOfBlind);
         limits->minBuyIn(info.minBuyIn);
         limits->maxBuyIn(info.maxBuyIn);
-        limits->gameMode(info.type);
+        limits->gameMode(TypeText(info.type));
         Show(bettingInfoPanel, true);
     } else {
         engine::Debug::Log(" -------------- >");
