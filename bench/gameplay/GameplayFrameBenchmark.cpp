@@ -90,7 +90,7 @@ void KeepBetting(int frame) {
     for (client::GameManager* game : tables)
         for (const auto& seat : game->seats)
             if (seat && (frame + seat->seatIndex()) % 12 == 0)
-                seat->BootDeduction(20, true);
+                seat->BootDeduction(20, client::Player::Chips::Deduct);
 }
 
 double widgetFrameNanoseconds = 0;

@@ -57,6 +57,7 @@ SFSEvent<> SFS::BulkResponsesReceived("BulkResponsesReceived");
 SFSEvent<const std::string&, const std::string&, RoomPtr>
     SFS::PublicMessageReceived("PublicMessageReceived");
 SFSEvent<RoomPtr> SFS::RoomPlayersUpdated("RoomPlayersUpdated");
+SFSEvent<RoomPtr> SFS::RoomRemoved("RoomRemoved");
 SFSEvent<const std::string&> SFS::ConnectionToServerLost("ConnectionToServerLost", &DescribeReason);
 SFSEvent<const std::string&> SFS::LoggedOutByServer("LoggedOutByServer", &DescribeReason);
 SFSEvent<UserPtr, const std::vector<std::string>&> SFS::UserVariableUpdated("UserVariableUpdated");
@@ -521,6 +522,8 @@ struct SFSHandlers {
         SFS::RoomPlayersUpdated.Invoke(e.room);
     }
 
+    static void OnRoomRemoved(const ClientEvent& e) { SFS::RoomRemoved.Invoke(e.room); }
+
     static void OnUserExitRoom(const ClientEvent& e) {
         if (e.user && e.user->name() == SFS::loggedInUsername())
             Call("room leave success", Take(slots.leaveSuccess));
@@ -584,6 +587,7 @@ void SFS::AssignListeners() {
     listen(ClientEventType::RoomJoinError, &SFSHandlers::OnRoomJoinError);
     listen(ClientEventType::UserEnterRoom, &SFSHandlers::OnRoomPlayersChanged);
     listen(ClientEventType::UserExitRoom, &SFSHandlers::OnUserExitRoom);
+    listen(ClientEventType::RoomRemoved, &SFSHandlers::OnRoomRemoved);
     listen(ClientEventType::SpectatorToPlayer, &SFSHandlers::OnRoomPlayersChanged);
     listen(ClientEventType::PlayerToSpectator, &SFSHandlers::OnRoomPlayersChanged);
     listen(ClientEventType::ExtensionResponse, &SFSHandlers::OnExtensionResponse);

@@ -82,6 +82,8 @@ public:
     static SFSEvent<const std::string&, const std::string&, RoomPtr> PublicMessageReceived;
     /// A user entered or left the room, or switched between player and spectator.
     static SFSEvent<RoomPtr> RoomPlayersUpdated;
+    /// The server removed a room the client knew (its users are out of it).
+    static SFSEvent<RoomPtr> RoomRemoved;
     /// The connection dropped, also after a requested Disconnect; with the reason.
     static SFSEvent<const std::string&> ConnectionToServerLost;
     /// The server logged the user out of the zone without being asked; with its reason (e.g.

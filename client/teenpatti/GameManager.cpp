@@ -155,7 +155,11 @@ void GameManager::OnInfoLoaded(const LoadInfoData& info) {
         if (slider) {
             slider->minValue = static_cast<float>(info.minBuyIn);
             slider->maxValue = static_cast<float>(info.maxBuyIn);
+            // Within the new range, so that what the pop-up says is what it sends.
+            slider->value(std::clamp(slider->value(), slider->minValue, slider->maxValue));
         }
+    OnBuyInSldierValueChange();
+    OnTopUpSliderValueChange();
     if (!isSet)
         ChooseLayout(info.totalPlayer);
     isGameStarted = info.isGameSTarted;
@@ -474,6 +478,12 @@ void GameManager::onPlayerSeen(const LoadCardSeenData& seen) {
     for (const auto& seat : seats)
         if (seat && !seat->playerName().empty())
             seat->OnCardSeen(seen.username);
+    // The server also makes a blind player see after his blind turns: no see button then.
+    if (seen.username == MyInfo::username) {
+        cardSeen = true;
+        if (bettingPanel && bettingPanel->cardSeenButton)
+            Show(bettingPanel->cardSeenButton->gameObject(), false);
+    }
 }
 
 void GameManager::OnPlayerFolded(const LoadPlayerFoldData& fold) {

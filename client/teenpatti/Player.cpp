@@ -183,7 +183,10 @@ engine::Routine Player::BetFlight() {
     if (bootObject && g && g->centerPos) {
         Interpolate::Position move(bootObject.get(), gameObject()->position(),
                                    g->centerPos->position(), kFlightSeconds);
-        co_await engine::WaitForSeconds{kBetChipSeconds};
+        co_await engine::WaitForSeconds{kFlightSeconds};
+        // On the pot the chip's amount would cover the pot's own.
+        SetText(bootObjectText, "");
+        co_await engine::WaitForSeconds{kBetChipSeconds - kFlightSeconds};
         move.Stop();
     } else {
         co_await engine::WaitForSeconds{kBetChipSeconds};

@@ -165,11 +165,8 @@ void SFSManager::Handle(const TableMessage& message) {
                            ShowError(Localization::GetString(table_texts::kNotEnoughChips));
                    },
                    [&](const LoadAutoExtensionNotifyData& r) {
-                       if (engine::GameObject* bar = notification.get(); bar && !bar->activeSelf())
-                           bar->SetActive(true);
-                       if (notificationText)
-                           notificationText->text = Localization::GetString(
-                               table_texts::kAutoRemoved, {std::to_string(r.remainingTime)});
+                       ShowNotice(Localization::GetString(table_texts::kAutoRemoved,
+                                                          {std::to_string(r.remainingTime)}));
                    },
                    [&](const LoadAutoExtensionData&) {
                        Close(Localization::GetString(table_texts::kBeingRemoved));
@@ -190,12 +187,20 @@ void SFSManager::Handle(const TableMessage& message) {
 }
 
 void SFSManager::Close(const std::string& why) {
-    // The table is gone on the server: its tab closes and the player reads why.
+    // The hand in play is played out first, so the notice leaves the table playable; the view
+    // closes when the server removes the room.
     if (Table* view = gameObject()->GetComponent<Table>()) {
-        view->OnTableClosed(why);
+        view->OnTableClosing(why);
         return;
     }
-    ShowError(why);
+    ShowNotice(why);
+}
+
+void SFSManager::ShowNotice(const std::string& text) {
+    if (engine::GameObject* bar = notification.get(); bar && !bar->activeSelf())
+        bar->SetActive(true);
+    if (notificationText)
+        notificationText->text = text;
 }
 
 void SFSManager::SwitchTable() {

@@ -36,6 +36,8 @@ public:
 
     void OnExtensionRecieved(const std::string& cmd, const realtime::DataObject& params,
                              RoomPtr room);
+    // The table's notice bar, shown with `text` (closed by its own button).
+    void ShowNotice(const std::string& text);
     // Asks the server for a seat at another running table like this one.
     void SwitchTable();
     // Sends a table request to this table's room (the joined room of that name until a response

@@ -1,11 +1,13 @@
 #include "client/teenpatti/Table.h"
 
+#include "client/services/Localization.h"
 #include "client/session/CommonHandler.h"
 #include "client/session/ConnectionRetry.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/teenpatti/SFSManager.h"
 #include "client/teenpatti/TableCommands.h"
+#include "client/teenpatti/TableTexts.h"
 #include "client/teenpatti/TableToggle.h"
 #include "client/ui/LoaderIndicator.h"
 #include "client/ui/Toast.h"
@@ -30,6 +32,10 @@ void Table::tableName(const std::string& name) {
 void Table::OnEnable() {
     selected_ = TableToggle::onTableToggleSelected.Subscribe(
         [this](const std::string& name) { onTableSeelcted(name); });
+    removed_ = SFS::RoomRemoved.Subscribe([this](RoomPtr room) {
+        if (room && room->name() == tableName_)
+            OnRoomRemoved();
+    });
     if (disbandButton)
         disbandButton->gameObject()->SetActive(MyInfo::clubCreator &&
                                                *MyInfo::clubCreator == MyInfo::username);
@@ -37,6 +43,7 @@ void Table::OnEnable() {
 
 void Table::OnDisable() {
     selected_ = {};
+    removed_ = {};
 }
 
 void Table::onTableSeelcted(const std::string& name) {
@@ -69,9 +76,16 @@ void Table::SwitchTo(const std::string& room) {
     OnLeave();
 }
 
-void Table::OnTableClosed(const std::string& why) {
-    Toast::Show(why);
-    OnLeave();
+void Table::OnTableClosing(const std::string& why) {
+    closingReason_ = why;
+    if (sfsManager)
+        sfsManager->ShowNotice(why);
+}
+
+void Table::OnRoomRemoved() {
+    Toast::Show(closingReason_.empty() ? Localization::GetString(table_texts::kGameOver)
+                                       : closingReason_);
+    Close();
 }
 
 void Table::OnLeave() {
@@ -98,6 +112,9 @@ void Table::OnLeave() {
 }
 
 void Table::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
     LoaderIndicator::hideLoader();
     CommonHandler::tables.erase(tableName_);
     // A switch opens its table in this one's place, also when it was the only one.

@@ -50,9 +50,10 @@ public:
     void OnSwitchTable();
     // The server seats the player at the table of `room`: this view gives way to that table's.
     void SwitchTo(const std::string& room);
-    // The server closed the table: the player reads why (also in the lobby, when it was his
-    // last table) and the view and its tab close.
-    void OnTableClosed(const std::string& why);
+    // The server is closing the table (after the hand in play): the player reads why now, and
+    // again when its room goes (also in the lobby, when it was his last table) with this view
+    // and its tab.
+    void OnTableClosing(const std::string& why);
 
 protected:
     void OnEnable() override;
@@ -60,6 +61,7 @@ protected:
 
 private:
     void onTableSeelcted(const std::string& name);
+    void OnRoomRemoved();
     void Close();
 
     std::string tableName_;
@@ -67,7 +69,10 @@ private:
     bool leaving_ = false;
     // The room a switch goes to once this one is left.
     std::string switchingTo_;
-    engine::Subscription selected_;
+    // Why the server closes the table, once it said so.
+    std::string closingReason_;
+    bool closed_ = false;
+    engine::Subscription selected_, removed_;
 };
 
 } // namespace client

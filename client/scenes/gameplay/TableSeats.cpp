@@ -80,7 +80,7 @@ Player* Seat(engine::GameObject& root, int k) {
     seat->turnImage->fillMethod = engine::Image::FillMethod::Radial360;
     seat->turnImage->fillOrigin = 2;
     seat->turnText =
-        B::Label(turn, "Counter", "", {.fontSize = 18, .colour = P::kGold}, {56, 30}, {36, 24});
+        B::Label(turn, "Counter", "", {.fontSize = 18, .colour = P::kGold}, {-56, 30}, {36, 24});
     turn->SetActive(false);
     seat->playerProfilePic =
         B::Image(object, "Avatar", "avatar_" + std::to_string(k), {0, 22}, {66, 66});

@@ -1,7 +1,7 @@
 // The table's own commands and the server's closing notices: switching to another table,
-// removing the table after its creator confirms, the table closing with the reason shown (also
-// in the lobby after the last one), the extension's minutes, the sound and music switches, the
-// panel switcher, and the table's texts in the player's language.
+// removing the table after its creator confirms, the table closing with the reason shown (its
+// tab going with its room, the last one back to the lobby), the extension's minutes, the sound
+// and music switches, the panel switcher, and the table's texts in the player's language.
 #include "TableFixture.h"
 #include "client/services/AudioPlayer.h"
 #include "client/services/Localization.h"
@@ -12,12 +12,15 @@
 #include "client/teenpatti/GamePanel.h"
 #include "client/teenpatti/SFSManager.h"
 #include "client/teenpatti/Table.h"
+#include "client/teenpatti/TakeSeat.h"
 #include "client/ui/PanelManager.h"
 #include "client/ui/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "realtime/Room.h"
+#include "server/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -101,21 +104,33 @@ struct ClosingCase {
 class TableClosingTest : public TableCommandsTest,
                          public ::testing::WithParamInterface<ClosingCase> {};
 
-TEST_P(TableClosingTest, TheClosedTablesTabGoesWithTheReasonAndTheLastGoesToTheLobby) {
+TEST_P(TableClosingTest, TheNoticeSaysWhyAndTheTabGoesWithTheRoomTheLastToTheLobby) {
     Table* first = SeatedTable("T1");
     Table* second = SeatedTable("T2");
     const engine::Ref<engine::GameObject> secondTab = second->toggle;
+    const auto removeRoom = [&](const std::string& name) {
+        server().Run(
+            [&](server::World& world) { world.RemoveRoom(world.FindRoom("cardroomZone", name)); });
+    };
+    // The hand in play goes on: the table stays playable and says why it is closing.
     Deliver("T2", GetParam().command, realtime::DataObject{});
+    EXPECT_TRUE(Shown(second, "Notification"));
+    EXPECT_EQ(Text(second, "Notification/Text"), GetParam().shown);
+    EXPECT_EQ(CommonHandler::tables.size(), 2u);
+    EXPECT_TRUE(Toast::msgs.empty());
+
+    removeRoom("T2");
     ASSERT_TRUE(WaitUntil([] { return CommonHandler::tables.size() == 1; }));
     StepFrames(2);
     EXPECT_FALSE(secondTab);
     EXPECT_EQ(CommonHandler::tables.count("T1"), 1u);
-    ASSERT_FALSE(Toast::msgs.empty());
+    ASSERT_EQ(Toast::msgs.size(), 1u);
     EXPECT_EQ(Toast::msgs.front(), GetParam().shown);
-    EXPECT_TRUE(WaitUntil([] { return SFS::joinedRooms().size() == 1; })) << "T2 was left";
+    EXPECT_EQ(SFS::joinedRooms().size(), 1u);
 
     Toast::msgs.clear();
     Deliver("T1", GetParam().command, realtime::DataObject{});
+    removeRoom("T1");
     ASSERT_TRUE(WaitUntil([] {
         return engine::SceneManager::GetActiveScene().name() == CommonHandler::kLobbyScene;
     }));
@@ -123,6 +138,19 @@ TEST_P(TableClosingTest, TheClosedTablesTabGoesWithTheReasonAndTheLastGoesToTheL
     ASSERT_EQ(Toast::msgs.size(), 1u);
     EXPECT_EQ(Toast::msgs.front(), GetParam().shown);
     (void)first;
+}
+
+TEST_F(TableCommandsTest, ATableWhoseRoomGoesUnannouncedClosesSayingTheGameIsOver) {
+    Table* table = SeatedTable("T1");
+    const engine::Ref<engine::GameObject> tab = table->toggle;
+    SeatedTable("T2");
+    server().Run(
+        [](server::World& world) { world.RemoveRoom(world.FindRoom("cardroomZone", "T1")); });
+    ASSERT_TRUE(WaitUntil([] { return CommonHandler::tables.size() == 1; }));
+    StepFrames(2);
+    EXPECT_FALSE(tab);
+    ASSERT_EQ(Toast::msgs.size(), 1u);
+    EXPECT_EQ(Toast::msgs.front(), "Game is already over. Join Another table");
 }
 
 INSTANTIATE_TEST_SUITE_P(Notices, TableClosingTest,
@@ -170,6 +198,46 @@ TEST_F(TableCommandsTest, TheSoundAndMusicSwitchesTurnBothOffAndEveryTableShowsI
     EXPECT_TRUE(AudioPlayer::isEffectsOn());
     EXPECT_TRUE(AudioPlayer::isMusicOn());
     EXPECT_TRUE(Shown(first, "TopBar/SoundButton/On"));
+}
+
+TEST_F(TableCommandsTest, TheServerMakingTheLocalPlayerSeeTakesTheSeeButtonAway) {
+    Table* table = SeatedTable("T1");
+    realtime::DataObject boot;
+    boot.PutUtfStringArray("u", {"arun", kMe, "meena"});
+    boot.PutInt("ba", 10);
+    Deliver("T1", "bc", boot);
+    Deliver("T1", "pc", Cards({"arun", kMe, "meena"}, {"", "14_1,13_1,12_1", ""}));
+    Deliver("T1", "ts", Turn(kMe, 10, 20));
+    ASSERT_TRUE(Shown(table, "BettingPanel/Controls/SeeCardsButton"));
+    realtime::DataObject seen;
+    seen.PutUtfString("u", kMe);
+    Deliver("T1", "cs", seen);
+    EXPECT_FALSE(Shown(table, "BettingPanel/Controls/SeeCardsButton"));
+    EXPECT_EQ(ShownCards(table, *SeatOf(table, kMe)),
+              (std::vector<std::string>{"card_14_1", "card_13_1", "card_12_1"}));
+    Deliver("T1", "ts", Turn(kMe, 20, 40, 15, false));
+    EXPECT_FALSE(Shown(table, "BettingPanel/Controls/SeeCardsButton")) << "nor at the next turn";
+}
+
+TEST_F(TableCommandsTest, ABuyInLeftAsOfferedSendsWhatThePopUpSays) {
+    Table* table = OpenTable("T1");
+    Deliver("T1", "i", Info({"arun", "", "", ""}));
+    GameManager& game = Game(table);
+    ASSERT_TRUE(Click(game.player[1].takeSeat->gameObject()));
+    realtime::DataObject balance;
+    balance.PutBool("isBuy", true);
+    balance.PutDouble("balance", 1500);
+    Deliver("T1", "PlayerBalance", balance);
+    ASSERT_TRUE(game.buyInObject->activeSelf());
+    EXPECT_EQ(game.buyInText->text, "Buy-In: 100");
+    ASSERT_TRUE(Press(table, "BuyInPopUp/Box/ConfirmButton"));
+    ASSERT_TRUE(WaitForRequests("selectSeat", 1));
+    EXPECT_EQ(Received("selectSeat")[0].GetInt("buyIn"), 100);
+    // A later table information keeps the player's choice and says it.
+    game.buyInSlider->value(450);
+    Deliver("T1", "i", Info({"arun", "", "", ""}));
+    EXPECT_EQ(game.buyInSlider->value(), 450);
+    EXPECT_EQ(game.buyInText->text, "Buy-In: 450");
 }
 
 TEST_F(TableCommandsTest, EachTableNamesItsOwnRoomNotTheOneOpenedLast) {
