@@ -130,8 +130,14 @@ ReferenceServer::Start(ReferenceServerOptions options) {
             return realtime::MakeUnexpected(std::move(tables.error()));
         }
         self->tables_ = std::move(tables.value());
+        rooms::teenpatti::TeenPattiTables::Options teenPatti;
+        teenPatti.directory = running;
+        teenPatti.rooms =
+            std::shared_ptr<tables::TableRooms>(self->tables_, &self->tables_->rooms());
+        teenPatti.clock = options.tableClock;
+        teenPatti.gpsMetres = options.tableGpsMetres;
         if (auto error = rooms::teenpatti::TeenPattiTables::AttachTo(*self->game_, db, zone,
-                                                                     running, options.tableClock)) {
+                                                                     std::move(teenPatti))) {
             return realtime::MakeUnexpected(std::move(*error));
         }
         rooms::rummy::RummySetup rummy;

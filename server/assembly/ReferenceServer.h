@@ -41,6 +41,8 @@ struct ReferenceServerOptions {
     // Where the game tables' time comes from (with the sign-in); null: the world's timers. Tests
     // pass a clock of their own.
     std::shared_ptr<rooms::RoomClock> tableClock;
+    // A "gps" table seats nobody this near (metres, great-circle) a seated player's location.
+    double tableGpsMetres = 100;
     // Seats the bots keep filled at each Rummy room of "RummyZone" (0: no bots).
     int rummyBotSeats = 3;
     // Players at each Rummy table, 2 to 6.

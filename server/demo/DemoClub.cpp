@@ -82,12 +82,13 @@ void DemoClub::OpenTables(World& world, tables::TableRooms& rooms, const Log& lo
     for (auto& table : DemoTables(config_)) {
         if (const auto running = rooms.directory().Find(table.name);
             running && running->club == ids_.club) {
-            if (running->table.type == table.type && running->table.boot == table.boot) {
+            if (running->table.type == table.type && running->table.boot == table.boot &&
+                running->table.botSeats == table.botSeats) {
                 continue;
             }
             if (auto error = rooms.Close(world, table.name)) {
                 log("demo: the table " + table.name +
-                    " cannot close to take its new boot: " + *error);
+                    " cannot close to take its new settings: " + *error);
                 continue;
             }
         }

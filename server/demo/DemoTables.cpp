@@ -10,6 +10,9 @@ namespace {
 constexpr int kSeats = 5;
 constexpr int kMinPlayers = 2;
 constexpr Chips kBuyInBoots = 10;
+// Bots fill three seats as soon as a player sits, so a newcomer plays at once and two more
+// people still find seats; a bot gives its seat up to a third.
+constexpr int kBotSeats = 3;
 
 tables::RunningTable Table(const char* type, std::int64_t boot) {
     tables::RunningTable table;
@@ -19,6 +22,7 @@ tables::RunningTable Table(const char* type, std::int64_t boot) {
     table.minPlayers = kMinPlayers;
     table.boot = boot * kHundredthsPerChip;
     table.minBuyIn = kBuyInBoots * table.boot;
+    table.botSeats = kBotSeats;
     return table;
 }
 

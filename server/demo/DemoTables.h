@@ -8,7 +8,7 @@
 namespace server::demo {
 
 // The demo club's three tables, one of each kind a club lists (Classic, NoLimit, Variation),
-// with the configured boots, starting when they open.
+// with the configured boots and three bot seats each, starting when they open.
 std::vector<tables::RunningTable> DemoTables(const DemoConfig& config);
 
 } // namespace server::demo

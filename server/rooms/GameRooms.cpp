@@ -64,6 +64,16 @@ void GameRooms::End(World& world, std::map<std::int32_t, Running>::iterator runn
     ended.game->Close(world, ended.room);
 }
 
+void GameRooms::EndIfFinished(World& world, std::int32_t roomId) {
+    auto it = running_.find(roomId);
+    if (it == running_.end() || !it->second.game->Finished()) {
+        return;
+    }
+    const auto room = it->second.room;
+    End(world, it);
+    OnFinished(world, room);
+}
+
 RoomGame* GameRooms::Started(World& world, const std::shared_ptr<Room>& room) {
     if (RoomGame* game = GameOf(*room)) {
         return game;
@@ -86,6 +96,7 @@ void GameRooms::Route(World& world, const ExtensionRequest& request) {
         return;
     }
     game->OnRequest(world, request);
+    EndIfFinished(world, request.room->id());
 }
 
 void GameRooms::Tick(World& world, std::int32_t roomId, double seconds) {
@@ -98,6 +109,7 @@ void GameRooms::Tick(World& world, std::int32_t roomId, double seconds) {
         return;
     }
     it->second.game->Advance(world, it->second.room, seconds);
+    EndIfFinished(world, roomId);
 }
 
 void GameRooms::OnUserJoinedRoom(World& world, const std::shared_ptr<User>& user,

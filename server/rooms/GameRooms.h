@@ -48,6 +48,10 @@ protected:
     // The game for a room of the group that runs none yet, as its maker's record says, or null;
     // asked when someone joins the room or sends it a request.
     virtual std::unique_ptr<RoomGame> GameFor(World&, const Room&) { return nullptr; }
+    // A game that finished by itself has been closed; what becomes of its room is the group's.
+    virtual void OnFinished(World&, const std::shared_ptr<Room>&) {}
+    // The room's game, started now when GameFor makes one; or null.
+    RoomGame* Started(World& world, const std::shared_ptr<Room>& room);
 
 private:
     struct Running {
@@ -59,8 +63,8 @@ private:
     void Route(World& world, const ExtensionRequest& request);
     void Tick(World& world, std::int32_t roomId, double seconds);
     void End(World& world, std::map<std::int32_t, Running>::iterator running);
-    // The room's game, started now when GameFor makes one; or null.
-    RoomGame* Started(World& world, const std::shared_ptr<Room>& room);
+    // Closes the room's game when it finished by itself, then tells OnFinished.
+    void EndIfFinished(World& world, std::int32_t roomId);
 
     Refuse refuse_;
     std::shared_ptr<RoomClock> clock_;

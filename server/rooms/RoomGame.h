@@ -37,6 +37,9 @@ public:
     virtual void Advance(World& world, const std::shared_ptr<Room>& room, double seconds) = 0;
     // The room's game ends: whatever players have on the table goes back to them.
     virtual void Close(World& world, const std::shared_ptr<Room>& room) = 0;
+    // Whether the game has come to its end by itself (its table was removed or ran its time):
+    // the runner then closes it, asked after each request and tick.
+    virtual bool Finished() const { return false; }
 };
 
 } // namespace server::rooms

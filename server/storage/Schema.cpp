@@ -195,6 +195,14 @@ CREATE UNIQUE INDEX chip_ledger_demo_bank ON chip_ledger (to_owner)
 CREATE UNIQUE INDEX chip_ledger_demo_member ON chip_ledger (to_owner, to_member)
     WHERE reason = 'demo starting chips';
 )sql"},
+    // A table's settings name who made it (who may remove it) and how many seats bots may fill.
+    // Only a club's manager made tables before, so he is the maker of the older ones; they had
+    // no bots.
+    Migration{"table makers and bot seats", R"sql(
+UPDATE club_tables SET record = json_set(record,
+    '$.creator', (SELECT manager_id FROM clubs WHERE clubs.id = club_tables.club_id),
+    '$.botSeats', 0);
+)sql"},
 };
 
 } // namespace

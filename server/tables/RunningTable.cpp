@@ -72,6 +72,7 @@ std::string SettingsRecord(const ClubTable& entry) {
     const RunningTable& table = entry.table;
     return Dump({
         {"clubId", entry.club},
+        {"creator", entry.creator},
         {"tableName", table.name},
         {"tableType", table.type},
         {"startTime", table.startTime},
@@ -79,6 +80,7 @@ std::string SettingsRecord(const ClubTable& entry) {
         {"minPlayers", table.minPlayers},
         {"turnTime", table.turnTime},
         {"autoExtension", table.autoExtension},
+        {"botSeats", table.botSeats},
         {"boot", table.boot},
         {"fee", table.fee},
         {"minBuyIn", table.minBuyIn},
@@ -95,6 +97,7 @@ realtime::Expected<ClubTable, std::string> ParseSettingsRecord(const std::string
     try {
         ClubTable entry;
         entry.club = record.at("clubId").get<std::int64_t>();
+        entry.creator = record.at("creator").get<std::int64_t>();
         RunningTable& table = entry.table;
         table.name = record.at("tableName").get<std::string>();
         table.type = record.at("tableType").get<std::string>();
@@ -103,6 +106,7 @@ realtime::Expected<ClubTable, std::string> ParseSettingsRecord(const std::string
         table.minPlayers = record.at("minPlayers").get<int>();
         table.turnTime = record.at("turnTime").get<int>();
         table.autoExtension = record.at("autoExtension").get<int>();
+        table.botSeats = record.at("botSeats").get<int>();
         table.boot = record.at("boot").get<Chips>();
         table.fee = record.at("fee").get<Chips>();
         table.minBuyIn = record.at("minBuyIn").get<Chips>();

@@ -20,8 +20,10 @@ struct RunningTable {
     int minPlayers = 0;
     // Seconds a player has for his turn.
     int turnTime = 15;
-    // Seconds of extra time a turn may get, 0 for none.
+    // Seconds the table runs before it closes itself, 0 for as long as its creator keeps it.
     int autoExtension = 0;
+    // How many seats server-run players may fill, fewer than `seats`.
+    int botSeats = 0;
     Chips boot = 0;
     Chips fee = 0;
     Chips minBuyIn = 0;
@@ -38,6 +40,8 @@ std::string TableRecord(const RunningTable& table, const std::string& currentTim
 struct ClubTable {
     std::int64_t club = 0;
     RunningTable table;
+    // The account that made the table, the one who may remove it; 0 for a server-made table.
+    std::int64_t creator = 0;
 };
 std::string SettingsRecord(const ClubTable& table);
 // The error names what is wrong with the text.

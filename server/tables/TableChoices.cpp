@@ -64,6 +64,9 @@ std::optional<std::string> TableChoices::Refusal(const TableForm& form) const {
     if (!form.type.empty() && !Offered(types, form.type)) {
         return "Table type must be " + OneOf(types);
     }
+    if (form.botSeats < 0 || form.botSeats >= form.maximumPlayers) {
+        return "Bot seats must be 0 to " + std::to_string(form.maximumPlayers - 1);
+    }
     return std::nullopt;
 }
 

@@ -18,6 +18,8 @@ struct TableForm {
     int autoExtension = 0;
     // Empty when the form sent none.
     std::string type;
+    // Seats bots may fill; a person always finds one more.
+    int botSeats = 0;
 };
 
 // What a table may be made with: the steps and ranges the client's creation form offers

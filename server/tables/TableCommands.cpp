@@ -148,6 +148,7 @@ void TableCommands::Create(World& world, const ExtensionRequest& request, std::i
     const std::string type = in.Optional<std::string>("type", "");
     const bool ip = in.Optional<bool>("isIp", false);
     const bool gps = in.Optional<bool>("isGps", false);
+    const int botSeats = in.Optional<std::int32_t>("botSeats", 0);
     // Always false from the form (a private table is of type "Private"), but of its kind.
     in.Optional<bool>("isPrivate", false);
     if (!in.ok()) {
@@ -175,8 +176,8 @@ void TableCommands::Create(World& world, const ExtensionRequest& request, std::i
         Refuse(world, request, kNotManager);
         return;
     }
-    const TableForm form{*boot,           *buyIn,          *turnTime,      *fee,
-                         *minimumPlayers, *maximumPlayers, *autoExtension, type};
+    const TableForm form{*boot,           *buyIn,         *turnTime, *fee,    *minimumPlayers,
+                         *maximumPlayers, *autoExtension, type,      botSeats};
     if (auto refusal = choices_.Refusal(form)) {
         Refuse(world, request, *refusal);
         return;
@@ -198,6 +199,7 @@ void TableCommands::Create(World& world, const ExtensionRequest& request, std::i
     table.minPlayers = form.minimumPlayers;
     table.turnTime = form.turnTime;
     table.autoExtension = form.autoExtension;
+    table.botSeats = form.botSeats;
     table.boot = Chips{form.boot} * kHundredthsPerChip;
     table.fee = Chips{form.fee} * kHundredthsPerChip;
     table.minBuyIn = Chips{form.buyIn} * kHundredthsPerChip;
@@ -207,7 +209,7 @@ void TableCommands::Create(World& world, const ExtensionRequest& request, std::i
         Refuse(world, request, kBankTooLow);
         return;
     }
-    auto room = rooms_.Open(world, *club, table);
+    auto room = rooms_.Open(world, *club, table, account);
     if (!room) {
         if (room.error().kind == TableRooms::Refusal::Kind::NameTaken) {
             Refuse(world, request, kNameTaken);

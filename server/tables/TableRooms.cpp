@@ -48,7 +48,7 @@ TableRooms::MakeRoom(World& world, const RunningTable& table, const std::string&
 }
 
 realtime::Expected<std::shared_ptr<Room>, TableRooms::Refusal>
-TableRooms::Open(World& world, std::int64_t club, RunningTable table) {
+TableRooms::Open(World& world, std::int64_t club, RunningTable table, std::int64_t creator) {
     using Kind = Refusal::Kind;
     if (table.startTime.empty()) {
         table.startTime = UtcNow();
@@ -61,7 +61,7 @@ TableRooms::Open(World& world, std::int64_t club, RunningTable table) {
     if (!transaction) {
         return realtime::MakeUnexpected(Refusal{Kind::Failed, transaction.error()});
     }
-    const std::string record = SettingsRecord({club, table});
+    const std::string record = SettingsRecord({club, table, creator});
     auto row = store_.Open(club, table.name, record, table.startTime);
     if (!row) {
         const auto kind =

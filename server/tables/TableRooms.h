@@ -46,9 +46,10 @@ public:
     // with their settings and start time. Called once before the first table opens. A row whose
     // room cannot be made again is closed and logged; the error is the storage's.
     std::optional<std::string> Reopen(World& world);
-    // Opens `table` for `club`; its start time is now when empty. Refused, nothing is kept.
-    realtime::Expected<std::shared_ptr<Room>, Refusal> Open(World& world, std::int64_t club,
-                                                            RunningTable table);
+    // Opens `table` for `club`, made by the account `creator` (0: by the server); its start
+    // time is now when empty. Refused, nothing is kept.
+    realtime::Expected<std::shared_ptr<Room>, Refusal>
+    Open(World& world, std::int64_t club, RunningTable table, std::int64_t creator = 0);
     // Removes the table's room and line and closes its row; a name no table has is no error.
     // The error is the storage's (the room and line are gone all the same).
     std::optional<std::string> Close(World& world, const std::string& name);

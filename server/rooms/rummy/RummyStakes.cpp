@@ -1,6 +1,7 @@
 #include "server/rooms/rummy/RummyStakes.h"
 
 #include "server/core/World.h"
+#include "server/rooms/SeatChips.h"
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@ using economy::Place;
 namespace {
 
 constexpr const char* kBotChips = "rummy bot chips";
-
-std::optional<Place> Home(std::int64_t member) {
-    return member > 0 ? std::optional<Place>(Place::Player(member)) : std::nullopt;
-}
 
 } // namespace
 
@@ -38,20 +35,16 @@ std::optional<economy::LedgerError> RummyStakes::GiveBack(std::int64_t account, 
 }
 
 std::optional<economy::LedgerError> RummyStakes::SeatBot(std::int64_t bot, Chips whole) {
-    return ledger_->Apply(std::vector<Movement>{{std::nullopt,
-                                                 Place::TableStake(owner_, bot),
-                                                 whole * kHundredthsPerChip,
-                                                 kBotChips,
-                                                 {owner_, std::nullopt}}});
+    return ledger_->Apply(
+        std::vector{BotBuyIn(Place::TableStake(owner_, bot), whole * kHundredthsPerChip, kBotChips,
+                             {owner_, std::nullopt})});
 }
 
 void RummyStakes::CashOut(std::int64_t member, Chips whole) {
     if (whole > 0) {
-        queued_.push_back({Movement{Place::TableStake(owner_, member),
-                                    Home(member),
-                                    whole * kHundredthsPerChip,
-                                    member > 0 ? "rummy cash-out" : kBotChips,
-                                    {owner_, std::nullopt}}});
+        queued_.push_back({StakeLeaves(Place::TableStake(owner_, member), Place::Player(member),
+                                       whole * kHundredthsPerChip, "rummy cash-out", kBotChips,
+                                       {owner_, std::nullopt})});
     }
 }
 
@@ -102,12 +95,9 @@ void RummyStakes::ReturnLeftovers(World& world) {
         return;
     }
     for (const auto& [stake, chips] : *left) {
-        const std::vector<Movement> back{
-            {stake,
-             Home(stake.member),
-             chips,
-             stake.member > 0 ? "rummy cash-out after a restart" : kBotChips,
-             {owner_, std::nullopt}}};
+        const std::vector<Movement> back{StakeLeaves(stake, Place::Player(stake.member), chips,
+                                                     "rummy cash-out after a restart", kBotChips,
+                                                     {owner_, std::nullopt})};
         if (auto error = ledger_->Apply(back)) {
             world.Log("rummy room " + std::to_string(-owner_) + ": the old stake of " +
                       std::to_string(stake.member) + " stays: " + error->message);

@@ -14,6 +14,9 @@ TableSetup ClubTableSetup(const tables::ClubTable& table, std::int64_t tableId) 
     setup.ip = t.ip;
     setup.isPrivate = t.type == "Private";
     setup.type = t.type;
+    setup.botSeats = std::clamp(t.botSeats, 0, std::max(t.seats - 1, 0));
+    setup.creator = table.creator;
+    setup.closesAfterSeconds = std::max(t.autoExtension, 0);
     auto& rules = setup.settings;
     rules.seats = t.seats;
     rules.minPlayers = std::clamp(t.minPlayers, 2, std::max(t.seats, 2));

@@ -19,7 +19,8 @@ inline constexpr games::Chips kMaxBuyInTimes = 10;
 // as the percentage of each pot that goes to the club, the location restriction and the type:
 // "NoLimit" without a chaal or pot limit, "Variation" with the dealer choosing the variation,
 // the others with kMaxChaalBoots and kMaxPotBoots. Chips to whole chips (hundredths cut off, a
-// boot at least 1). `tableId` names its stakes in the ledger.
+// boot at least 1); its bot seats (fewer than its seats), its creator, and its auto-extension as
+// the seconds after which it closes. `tableId` names its stakes in the ledger.
 TableSetup ClubTableSetup(const tables::ClubTable& table, std::int64_t tableId);
 
 } // namespace server::rooms::teenpatti

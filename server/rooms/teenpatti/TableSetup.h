@@ -14,8 +14,9 @@ struct TableSetup {
     // The owner of its players' table-stake places in the ledger; unique among open tables.
     std::int64_t tableId = 0;
     games::TeenPattiSettings settings;
-    // "gps": a seat needs the player's location.
+    // "gps": a seat needs the player's location, at least `gpsMetres` from every seated player's.
     bool gps = false;
+    double gpsMetres = 0;
     // "ip": one seat per network address.
     bool ip = false;
     bool isPrivate = false;
@@ -24,6 +25,10 @@ struct TableSetup {
     std::string type = "Classic";
     // How many seats server-run players (TableBots) fill when a person sits down; 0: none.
     int botSeats = 0;
+    // The account that may remove the table ("RemoveRoom"); 0: nobody.
+    std::int64_t creator = 0;
+    // Table seconds after which the table closes itself; 0: never.
+    int closesAfterSeconds = 0;
 };
 
 } // namespace server::rooms::teenpatti

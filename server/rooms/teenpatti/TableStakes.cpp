@@ -1,6 +1,7 @@
 #include "server/rooms/teenpatti/TableStakes.h"
 
 #include "server/core/World.h"
+#include "server/rooms/SeatChips.h"
 
 #include <algorithm>
 
@@ -8,6 +9,12 @@ namespace server::rooms::teenpatti {
 
 using economy::Movement;
 using economy::Place;
+
+namespace {
+
+constexpr const char* kBotChips = "bot chips";
+
+} // namespace
 
 TableStakes::TableStakes(std::shared_ptr<economy::Ledger> ledger, std::int64_t club,
                          std::int64_t table)
@@ -23,16 +30,10 @@ std::optional<economy::LedgerError> TableStakes::BuyIn(std::int64_t account, Chi
                              whole * kHundredthsPerChip, reason, {table_, std::nullopt});
 }
 
-std::optional<economy::LedgerError> TableStakes::FundBot(std::int64_t account, Chips whole) {
-    auto held = ClubChips(account);
-    if (!held) {
-        return held.error();
-    }
-    const Chips wanted = whole * kHundredthsPerChip;
-    if (*held >= wanted) {
-        return std::nullopt;
-    }
-    return ledger_->Mint(Place::ClubMember(club_, account), wanted - *held, "bot stake");
+std::optional<economy::LedgerError> TableStakes::SeatBot(std::int64_t bot, Chips whole) {
+    return ledger_->Apply(
+        std::vector{BotBuyIn(Place::TableStake(table_, bot), whole * kHundredthsPerChip, kBotChips,
+                             {table_, std::nullopt})});
 }
 
 std::optional<economy::LedgerError> TableStakes::GiveBack(std::int64_t account, Chips whole) {
@@ -42,11 +43,9 @@ std::optional<economy::LedgerError> TableStakes::GiveBack(std::int64_t account, 
 
 void TableStakes::CashOut(std::int64_t account, Chips whole) {
     if (whole > 0) {
-        queued_.push_back({Movement{Place::TableStake(table_, account),
-                                    Place::ClubMember(club_, account),
-                                    whole * kHundredthsPerChip,
-                                    "cash-out",
-                                    {table_, std::nullopt}}});
+        queued_.push_back({StakeLeaves(
+            Place::TableStake(table_, account), Place::ClubMember(club_, account),
+            whole * kHundredthsPerChip, "cash-out", kBotChips, {table_, std::nullopt})});
     }
 }
 
@@ -65,8 +64,10 @@ void TableStakes::ReturnLeftovers(World& world) {
         return;
     }
     for (const auto& [stake, chips] : *left) {
-        if (auto error = ledger_->Transfer(stake, Place::ClubMember(club_, stake.member), chips,
-                                           "cash-out after a restart", {table_, std::nullopt})) {
+        const std::vector<Movement> back{StakeLeaves(stake, Place::ClubMember(club_, stake.member),
+                                                     chips, "cash-out after a restart", kBotChips,
+                                                     {table_, std::nullopt})};
+        if (auto error = ledger_->Apply(back)) {
             world.Log("table " + std::to_string(table_) + ": the old stake of account " +
                       std::to_string(stake.member) + " stays: " + error->message);
         }

@@ -36,18 +36,18 @@ public:
     // `reason`: "buy-in" or "top-up".
     std::optional<economy::LedgerError> BuyIn(std::int64_t account, Chips whole,
                                               const std::string& reason);
-    // A bot's club chips made up to `whole` chips by minting the shortfall: the one place chips
-    // enter a table without a person's buy-in, each time with its ledger row ("bot stake").
-    std::optional<economy::LedgerError> FundBot(std::int64_t account, Chips whole);
+    // A bot's buy-in of `whole` chips, minted into its stake ("bot chips"): the one place chips
+    // enter a table without a person's buy-in.
+    std::optional<economy::LedgerError> SeatBot(std::int64_t bot, Chips whole);
     // A buy-in the table then refused goes back at once.
     std::optional<economy::LedgerError> GiveBack(std::int64_t account, Chips whole);
 
-    // The player's chips leave the table for his club chips.
+    // The player's chips leave the table for his club chips; a bot's are burned.
     void CashOut(std::int64_t account, Chips whole);
     // The pot went to the winners and the rest to the club's fee place.
     void Settle(int handNumber, const std::vector<HandShare>& shares);
     // Stakes a table of this id left behind (the server went without closing it) go back to
-    // their players' club chips; logs what it could not give back.
+    // their players' club chips (bots' are burned); logs what it could not give back.
     void ReturnLeftovers(World& world);
     // Writes what is queued; logs a batch the database refused or failed.
     void Flush(World& world);

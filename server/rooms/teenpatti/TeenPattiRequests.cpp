@@ -21,8 +21,8 @@ games::Result<Request> Done(const RequestParams& in, Request request) {
 
 const std::vector<std::string>& RequestCommands() {
     static const std::vector<std::string> commands = {
-        "GetBalance", "selectSeat",         "TopUp", "StandUp", "SitOut", "bp", "cs",
-        "ssa",        "OnVariationSelected"};
+        "GetBalance", "selectSeat",          "TopUp",       "StandUp",   "SitOut", "bp", "cs",
+        "ssa",        "OnVariationSelected", "switchTable", "RemoveRoom"};
     return commands;
 }
 
@@ -49,6 +49,12 @@ games::Result<Request> ReadRequest(const std::string& command, const realtime::D
     }
     if (command == "SitOut") {
         return Request{SwitchSitOut{}};
+    }
+    if (command == "switchTable") {
+        return Request{MoveTable{}};
+    }
+    if (command == "RemoveRoom") {
+        return Request{RemoveTable{}};
     }
     if (command == "bp") {
         const auto* stake = in.Required<std::int32_t>("ba");

@@ -26,9 +26,13 @@ struct AddChips {            // "TopUp"
 };
 struct SwitchSitOut { // "SitOut": sits out, or back in when sitting out already
 };
+struct MoveTable { // "switchTable": a seat at another table of the same kind
+};
+struct RemoveTable { // "RemoveRoom": the creator closes the table
+};
 
-using Request =
-    std::variant<AskBalance, TakeSeat, AddChips, SwitchSitOut, games::teenpatti::Command>;
+using Request = std::variant<AskBalance, TakeSeat, AddChips, SwitchSitOut, MoveTable, RemoveTable,
+                             games::teenpatti::Command>;
 
 // Every command of a Teen Patti table room.
 const std::vector<std::string>& RequestCommands();

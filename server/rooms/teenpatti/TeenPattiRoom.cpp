@@ -1,55 +1,27 @@
-// TeenPattiRoom: requests (rights, buy-in, top-up, the engine's commands), the room's notices and
-// time, then delivery of the engine's events and their chips.
+// TeenPattiRoom: requests (rights, buy-in, top-up, moving and removing the table, the engine's
+// commands) and seating. The room's notices, time and delivery are TeenPattiRoomTime.cpp.
 #include "server/rooms/teenpatti/TeenPattiRoom.h"
 
 #include "server/core/Connection.h"
 #include "server/core/Room.h"
 #include "server/core/User.h"
 #include "server/core/World.h"
-#include "server/rooms/Recipients.h"
-#include "server/rooms/teenpatti/TeenPattiResponses.h"
+#include "server/rooms/teenpatti/SeatAnswers.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace server::rooms::teenpatti {
 
 namespace tp = games::teenpatti;
 using realtime::DataObject;
 
-namespace {
-
-// The engine's reasons are lower-case phrases; the player reads a sentence.
-std::string Sentence(std::string text) {
-    if (!text.empty()) {
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    }
-    return text;
-}
-
-// The answer of "selectSeat" or "TopUp": {"status", "message"}.
-void Answer(World& world, const ExtensionRequest& request, const char* command, bool ok,
-            const std::string& message) {
-    DataObject answer;
-    answer.PutBool("status", ok);
-    answer.PutUtfString("message", message);
-    world.SendExtensionResponse(command, answer, request.user, request.room.get());
-}
-
-int SeatIndex(const tp::TableInfo& info, const std::string& user) {
-    const auto it = std::find(info.users.begin(), info.users.end(), user);
-    return it == info.users.end() ? -1 : int(it - info.users.begin());
-}
-
-} // namespace
-
 TeenPattiRoom::TeenPattiRoom(TableSetup setup, std::shared_ptr<clubs::ClubStore> clubs,
-                             std::shared_ptr<economy::Ledger> ledger, SeatsChanged seatsChanged,
+                             std::shared_ptr<economy::Ledger> ledger, Hooks hooks,
                              games::TeenPattiTable::SeedSource seeds)
     : setup_(std::move(setup)), clubs_(std::move(clubs)),
       stakes_(std::move(ledger), setup_.club, setup_.tableId),
-      table_(setup_.settings, std::move(seeds)), seatsChanged_(std::move(seatsChanged)),
-      bots_(std::uint64_t(setup_.tableId)) {}
+      table_(setup_.settings, std::move(seeds)), hooks_(std::move(hooks)),
+      bots_(std::uint64_t(setup_.tableId)), lifetime_(setup_.closesAfterSeconds) {}
 
 void TeenPattiRoom::RefuseAction(World& world, const ExtensionRequest& request,
                                  const std::string& text) {
@@ -108,92 +80,87 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
 }
 
 void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const TakeSeat& take) {
-    const std::string& name = request.user->name();
     auto member = Member(world, *request.user);
     if (!member) {
         Answer(world, request, "selectSeat", false, member.error());
         return;
     }
-    if (setup_.gps && (take.longitude == 0 || take.latitude == 0)) {
-        Answer(world, request, "selectSeat", false, kNeedsLocation);
-        return;
+    const auto refused =
+        Seat(world, *request.user, *member, take.seat, take.buyIn, {take.latitude, take.longitude});
+    Answer(world, request, "selectSeat", !refused, refused.value_or(""));
+}
+
+std::optional<std::string> TeenPattiRoom::Seat(World& world, const User& user, std::int64_t account,
+                                               int seat, Chips buyIn, Location at) {
+    const std::string& name = user.name();
+    if (closing_) {
+        return kClosing;
     }
-    if (setup_.ip && AddressTaken(*request.user)) {
-        Answer(world, request, "selectSeat", false, kSameAddress);
-        return;
+    if (setup_.gps && (at.longitude == 0 || at.latitude == 0)) {
+        return kNeedsLocation;
+    }
+    if (setup_.gps && LocationTaken(name, at)) {
+        return kTooNear;
+    }
+    if (setup_.ip && AddressTaken(user)) {
+        return kSameAddress;
     }
     // The chips move first: the seat is only given to chips already on the table.
-    if (auto error = stakes_.BuyIn(*member, take.buyIn, "buy-in")) {
-        Answer(world, request, "selectSeat", false, LedgerRefusal(world, *error));
-        return;
+    if (auto error = stakes_.BuyIn(account, buyIn, "buy-in")) {
+        return LedgerRefusal(world, *error);
     }
-    const auto seated = table_.Apply(tp::SitDown{name, take.seat, take.buyIn});
+    // A bot gives its seat up to a person.
+    const auto users = table_.Info().users;
+    if (seat >= 0 && size_t(seat) < users.size() && TableBots::IsBot(users[size_t(seat)]) &&
+        SeatIndex(users, name) < 0) {
+        table_.Apply(tp::StandUp{users[size_t(seat)]});
+        bots_.Remove(users[size_t(seat)]);
+    }
+    const auto seated = table_.Apply(tp::SitDown{name, seat, buyIn});
     if (!seated) {
-        if (auto error = stakes_.GiveBack(*member, take.buyIn)) {
+        if (auto error = stakes_.GiveBack(account, buyIn)) {
             world.Log("table " + std::to_string(setup_.tableId) + ": a refused buy-in of " + name +
                       " stays on the table: " + error->message);
         }
-        Answer(world, request, "selectSeat", false, Sentence(seated.error()));
-        return;
+        return Sentence(seated.error());
     }
-    accounts_[name] = *member;
-    addresses_[name] = request.user->connection()->address();
-    RememberClubChips(*member, name);
-    Answer(world, request, "selectSeat", true, "");
+    accounts_[name] = account;
+    addresses_[name] = user.connection()->address();
+    locations_[name] = at;
+    arrivals_.erase(name);
+    RememberClubChips(account, name);
     // Bots sit with the first person, so he is dealt a hand at once.
     SeatBots(world);
+    return std::nullopt;
 }
 
 void TeenPattiRoom::SeatBots(World& world) {
     const int wanted = std::min(setup_.botSeats, TableBots::kMostBots);
-    for (int index = 0; index < wanted; ++index) {
-        const auto info = table_.Info();
+    for (int index = 0; index < wanted && !closing_; ++index) {
+        const auto users = table_.Info().users;
         const std::string name = TableBots::NameOf(index);
-        if (SeatIndex(info, name) >= 0) {
+        if (SeatIndex(users, name) >= 0) {
             continue;
         }
-        const int seat = SeatIndex(info, "");
+        const int seat = SeatIndex(users, "");
         if (seat < 0) {
             return;
         }
         const auto account = TableBots::AccountOf(index);
         const Chips buyIn = setup_.settings.minBuyIn;
         const std::string table = "table " + std::to_string(setup_.tableId);
-        if (auto error = stakes_.FundBot(account, buyIn)) {
+        if (auto error = stakes_.SeatBot(account, buyIn)) {
             world.Log(table + ": no chips for " + name + ": " + error->message);
             return;
         }
-        if (auto error = stakes_.BuyIn(account, buyIn, "buy-in")) {
-            world.Log(table + ": " + name + " did not buy in: " + error->message);
-            return;
-        }
+        accounts_[name] = account;
         if (const auto seated = table_.Apply(tp::SitDown{name, seat, buyIn}); !seated) {
             world.Log(table + ": " + name + " did not sit: " + seated.error());
-            if (auto error = stakes_.GiveBack(account, buyIn)) {
-                world.Log(table + ": the buy-in of " + name +
-                          " stays on the table: " + error->message);
-            }
+            stakes_.CashOut(account, buyIn);
             return;
         }
-        accounts_[name] = account;
         bots_.Add(index);
     }
-}
-
-bool TeenPattiRoom::StandBotsUpAlone() {
-    const auto users = table_.Info().users;
-    const bool person = std::any_of(users.begin(), users.end(), [](const std::string& user) {
-        return !user.empty() && !TableBots::IsBot(user);
-    });
-    bool stood = false;
-    for (const auto& user : users) {
-        if (!user.empty() && TableBots::IsBot(user) && !person) {
-            table_.Apply(tp::StandUp{user});
-            bots_.Remove(user);
-            stood = true;
-        }
-    }
-    return stood;
 }
 
 void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const AddChips& add) {
@@ -223,7 +190,7 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
 void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const SwitchSitOut&) {
     const std::string& name = request.user->name();
     const auto info = table_.Info();
-    const int seat = SeatIndex(info, name);
+    const int seat = SeatIndex(info.users, name);
     const auto done = seat >= 0 && info.sitOut[size_t(seat)] ? table_.Apply(tp::SitIn{name})
                                                              : table_.Apply(tp::SitOut{name});
     if (!done) {
@@ -231,11 +198,71 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
     }
 }
 
+void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const MoveTable&) {
+    const std::string& name = request.user->name();
+    const auto account = SeatedAccount(name);
+    if (!account) {
+        Answer(world, request, "switchTable", false, kNotSeated, "name");
+        return;
+    }
+    // What he has off the pot goes with him; what he put in stays with the hand he leaves.
+    const Chips chips = table_.ChipsOf(name);
+    const auto target =
+        hooks_.otherTable ? hooks_.otherTable(world, *this, chips) : std::optional<Target>();
+    if (!target) {
+        Answer(world, request, "switchTable", false, kNoOtherTable, "name");
+        return;
+    }
+    const Location at = locations_[name];
+    table_.Apply(tp::StandUp{name});
+    // His cash-out is written before the other table buys in with it.
+    Deliver(world, *request.room);
+    Answer(world, request, "switchTable", true, target->room->name(), "name");
+    target->game->Expect(world, target->room, name, *account, chips, at);
+}
+
+void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const RemoveTable&) {
+    if (closing_) {
+        RefuseAction(world, request, kClosing);
+        return;
+    }
+    std::int64_t asker = 0;
+    if (request.user->authenticated()) {
+        auto account = clubs_->AccountOf(request.user->name());
+        if (!account) {
+            world.Log("table " + std::to_string(setup_.tableId) + ": " + account.error());
+            RefuseAction(world, request, kUnavailable);
+            return;
+        }
+        asker = account->value_or(0);
+    }
+    if (setup_.creator == 0 || asker != setup_.creator) {
+        RefuseAction(world, request, kNotCreator);
+        return;
+    }
+    closing_ = true;
+    const auto& users = request.room->users();
+    world.SendExtensionResponse("DisbandRoom", DataObject{}, users, request.room.get());
+}
+
 void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request,
                            const tp::Command& command) {
     if (const auto done = table_.Apply(command); !done) {
         RefuseAction(world, request, Sentence(done.error()));
     }
+}
+
+bool TeenPattiRoom::Accepts(const TeenPattiRoom& from, Chips chips) const {
+    if (&from == this || closing_ || setup_.club != from.setup_.club ||
+        setup_.type != from.setup_.type ||
+        setup_.settings.bootAmount != from.setup_.settings.bootAmount ||
+        chips < setup_.settings.minBuyIn || chips > setup_.settings.maxBuyIn) {
+        return false;
+    }
+    const auto users = table_.Info().users;
+    return std::any_of(users.begin(), users.end(), [](const std::string& user) {
+        return user.empty() || TableBots::IsBot(user);
+    });
 }
 
 games::Result<std::int64_t> TeenPattiRoom::Member(World& world, const User& user) {
@@ -274,9 +301,20 @@ bool TeenPattiRoom::AddressTaken(const User& user) const {
     return false;
 }
 
+bool TeenPattiRoom::LocationTaken(const std::string& user, const Location& at) const {
+    for (const auto& seated : table_.Info().users) {
+        const auto it = locations_.find(seated);
+        if (!seated.empty() && seated != user && it != locations_.end() &&
+            MetresBetween(it->second, at) < setup_.gpsMetres) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::int64_t> TeenPattiRoom::SeatedAccount(const std::string& user) const {
     const auto it = accounts_.find(user);
-    if (it == accounts_.end() || SeatIndex(table_.Info(), user) < 0) {
+    if (it == accounts_.end() || SeatIndex(table_.Info().users, user) < 0) {
         return std::nullopt;
     }
     return it->second;
@@ -293,119 +331,6 @@ std::string TeenPattiRoom::LedgerRefusal(World& world, const economy::LedgerErro
 void TeenPattiRoom::RememberClubChips(std::int64_t account, const std::string& user) {
     if (auto chips = stakes_.ClubChips(account)) {
         clubChips_[user] = *chips;
-    }
-}
-
-// ---- The room and time -------------------------------------------------------------------------
-
-void TeenPattiRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room,
-                                 const std::shared_ptr<User>& user) {
-    const InfoExtras extras = Extras();
-    if (auto info = Encode(table_.Info(), extras)) {
-        world.SendExtensionResponse(info->command, info->params, user, room.get());
-    }
-}
-
-void TeenPattiRoom::OnUserLeft(World& world, const std::shared_ptr<Room>& room,
-                               const std::shared_ptr<User>& user) {
-    if (SeatIndex(table_.Info(), user->name()) >= 0) {
-        table_.Apply(tp::StandUp{user->name()});
-        Deliver(world, *room);
-    }
-}
-
-void TeenPattiRoom::Advance(World& world, const std::shared_ptr<Room>& room, double seconds) {
-    table_.Advance(seconds);
-    for (const auto& command : bots_.Due(seconds)) {
-        // A bot's move the hand went past meanwhile (a timeout, a show) is refused like a
-        // person's late one.
-        if (const auto done = table_.Apply(command); !done) {
-            world.Log("table " + std::to_string(setup_.tableId) +
-                      ": a bot's move refused: " + done.error());
-        }
-    }
-    Deliver(world, *room);
-}
-
-void TeenPattiRoom::Close(World& world, const std::shared_ptr<Room>& room) {
-    // Standing everyone up settles a running hand on the last one left in it.
-    for (const auto& user : table_.Info().users) {
-        if (!user.empty()) {
-            table_.Apply(tp::StandUp{user});
-        }
-    }
-    Deliver(world, *room);
-    if (!stakes_.settled()) {
-        world.Log("table " + std::to_string(setup_.tableId) +
-                  " closed with chips the ledger has not taken; its stakes keep them");
-    }
-}
-
-// ---- Delivery ----------------------------------------------------------------------------------
-
-InfoExtras TeenPattiRoom::Extras() const {
-    return {setup_, [this](const std::string& name) {
-                const auto it = clubChips_.find(name);
-                return it == clubChips_.end() ? Chips{0} : it->second;
-            }};
-}
-
-void TeenPattiRoom::Deliver(World& world, const Room& room) {
-    const InfoExtras extras = Extras();
-    const auto dealtIn = [this](const std::string& name) { return table_.IsDealtIn(name); };
-    for (const auto& event : table_.TakeEvents()) {
-        OnHostEvent(world, event.body);
-        bots_.Observe(event, dealtIn);
-        const auto response = Encode(event.body, extras);
-        if (!response) {
-            continue;
-        }
-        const auto to = Recipients(room, event.to, dealtIn);
-        if (!to.empty()) {
-            world.SendExtensionResponse(response->command, response->params, to, &room);
-        }
-    }
-    if (StandBotsUpAlone()) {
-        Deliver(world, room);
-        return;
-    }
-    stakes_.Flush(world);
-    const auto users = table_.Info().users;
-    const int seated = int(std::count_if(users.begin(), users.end(),
-                                         [](const std::string& user) { return !user.empty(); }));
-    if (seated != seated_) {
-        seated_ = seated;
-        if (seatsChanged_) {
-            seatsChanged_(world, seated);
-        }
-    }
-}
-
-void TeenPattiRoom::OnHostEvent(World& world, const tp::EventBody& body) {
-    // Every name the engine knows sat down through TakeSeat, which keeps its account.
-    const auto account = [&](const std::string& user) -> std::optional<std::int64_t> {
-        if (const auto it = accounts_.find(user); it != accounts_.end()) {
-            return it->second;
-        }
-        world.Log("table " + std::to_string(setup_.tableId) + ": no account for " + user);
-        return std::nullopt;
-    };
-    if (const auto* winner = std::get_if<tp::Winner>(&body)) {
-        won_[winner->user] += winner->amount;
-    } else if (const auto* released = std::get_if<games::ChipsReleased>(&body)) {
-        clubChips_.erase(released->user);
-        if (const auto id = account(released->user)) {
-            stakes_.CashOut(*id, released->amount);
-        }
-    } else if (const auto* summary = std::get_if<tp::HandSummary>(&body)) {
-        std::vector<HandShare> shares;
-        for (const auto& player : summary->players) {
-            if (const auto id = account(player.username)) {
-                shares.push_back({*id, player.amountPlaced, won_[player.username]});
-            }
-        }
-        won_.clear();
-        stakes_.Settle(summary->handNumber, shares);
     }
 }
 

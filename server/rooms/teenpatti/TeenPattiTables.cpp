@@ -12,20 +12,18 @@
 
 namespace server::rooms::teenpatti {
 
-TeenPattiTables::TeenPattiTables(std::shared_ptr<storage::Database> db,
-                                 std::shared_ptr<tables::TableDirectory> directory,
-                                 std::shared_ptr<RoomClock> clock)
+TeenPattiTables::TeenPattiTables(std::shared_ptr<storage::Database> db, Options options)
     : GameRooms(RequestCommands(), &TeenPattiRoom::RefuseAction,
-                clock ? std::move(clock) : std::make_shared<WorldRoomClock>()),
+                options.clock ? std::move(options.clock) : std::make_shared<WorldRoomClock>()),
       clubs_(std::make_shared<clubs::SqliteClubStore>(db)),
       ledger_(std::make_shared<economy::Ledger>(db)), tableStore_(db),
-      directory_(std::move(directory)) {}
+      directory_(std::move(options.directory)), rooms_(std::move(options.rooms)),
+      gpsMetres_(options.gpsMetres) {}
 
-std::optional<std::string> TeenPattiTables::AttachTo(
-    Server& server, std::shared_ptr<storage::Database> db, const std::string& zone,
-    std::shared_ptr<tables::TableDirectory> directory, std::shared_ptr<RoomClock> clock) {
-    auto tables =
-        std::make_shared<TeenPattiTables>(std::move(db), std::move(directory), std::move(clock));
+std::optional<std::string> TeenPattiTables::AttachTo(Server& server,
+                                                     std::shared_ptr<storage::Database> db,
+                                                     const std::string& zone, Options options) {
+    auto tables = std::make_shared<TeenPattiTables>(std::move(db), std::move(options));
     std::optional<std::string> error;
     server.Run([&](World& world) {
         const auto zones = world.ZoneNames();
@@ -88,6 +86,7 @@ std::unique_ptr<RoomGame> TeenPattiTables::GameFor(World& world, const Room& roo
         return refuse("no running table has its name");
     }
     TableSetup setup = ClubTableSetup(*table, **id);
+    setup.gpsMetres = gpsMetres_;
     if (std::string problem = setup.settings.Problem(); !problem.empty()) {
         return refuse(problem);
     }
@@ -97,16 +96,48 @@ std::unique_ptr<RoomGame> TeenPattiTables::GameFor(World& world, const Room& roo
 std::unique_ptr<RoomGame> TeenPattiTables::MakeRoom(World& world, const std::string& name,
                                                     TableSetup setup,
                                                     games::TeenPattiTable::SeedSource seeds) {
-    TeenPattiRoom::SeatsChanged seated;
+    TeenPattiRoom::Hooks hooks;
     if (directory_) {
-        seated = [directory = directory_, name](World&, int players) {
+        hooks.seatsChanged = [directory = directory_, name](World&, int players) {
             directory->SetPlayers(name, players);
         };
     }
-    auto room = std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_,
-                                                std::move(seated), std::move(seeds));
+    // The room dies before its runner: it may hold it.
+    hooks.otherTable = [this](World& at, const TeenPattiRoom& from, Chips chips) {
+        return OtherTable(at, from, chips);
+    };
+    auto room = std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_, std::move(hooks),
+                                                std::move(seeds));
     room->ReturnLeftStakes(world);
     return room;
+}
+
+std::optional<TeenPattiRoom::Target>
+TeenPattiTables::OtherTable(World& world, const TeenPattiRoom& from, Chips chips) {
+    if (!directory_ || !rooms_) {
+        return std::nullopt;
+    }
+    std::optional<TeenPattiRoom::Target> best;
+    int most = -1;
+    for (const auto& table : directory_->RunningIn(from.setup().club)) {
+        auto room = world.FindRoom(rooms_->zone(), table.name);
+        auto* game = room ? dynamic_cast<TeenPattiRoom*>(Started(world, room)) : nullptr;
+        if (game && game->Accepts(from, chips) && table.currentPlayers > most) {
+            most = table.currentPlayers;
+            best = TeenPattiRoom::Target{game, room};
+        }
+    }
+    return best;
+}
+
+void TeenPattiTables::OnFinished(World& world, const std::shared_ptr<Room>& room) {
+    if (rooms_ && directory_ && directory_->Find(room->name())) {
+        if (auto error = rooms_->Close(world, room->name())) {
+            world.Log("table " + room->name() + " closed; its row did not: " + *error);
+        }
+        return;
+    }
+    world.RemoveRoom(room);
 }
 
 } // namespace server::rooms::teenpatti
