@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace server::tables {
 namespace {
@@ -209,7 +210,10 @@ void TableCommands::Create(World& world, const ExtensionRequest& request, std::i
         Refuse(world, request, kBankTooLow);
         return;
     }
+    // The maker reads his answer before the club's news of it.
+    heldUpdates_.emplace();
     auto room = rooms_.Open(world, *club, table, account);
+    const auto changed = std::exchange(heldUpdates_, std::nullopt);
     if (!room) {
         if (room.error().kind == TableRooms::Refusal::Kind::NameTaken) {
             Refuse(world, request, kNameTaken);
@@ -219,6 +223,9 @@ void TableCommands::Create(World& world, const ExtensionRequest& request, std::i
         return;
     }
     Answer(world, request, true, tableName);
+    for (const auto club : *changed) {
+        ClubChanged(world, club);
+    }
 }
 
 void TableCommands::QuickJoin(World& world, const ExtensionRequest& request, std::int64_t account) {
@@ -332,6 +339,10 @@ void TableCommands::Unavailable(World& world, const ExtensionRequest& request,
 }
 
 void TableCommands::ClubChanged(World& world, std::int64_t club) {
+    if (heldUpdates_) {
+        heldUpdates_->push_back(club);
+        return;
+    }
     if (auto error = clubs::PushClubUpdate(world, *clubs_, club, rooms_.zone())) {
         world.Log("tables: telling club " + std::to_string(club) +
                   " of its tables failed: " + *error);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -73,6 +74,8 @@ private:
     economy::Ledger ledger_;
     TableChoices choices_;
     TableRooms rooms_;
+    // While a creation runs, the clubs whose "ClubUpdate" waits for its answer.
+    std::optional<std::vector<std::int64_t>> heldUpdates_;
 };
 
 } // namespace tables

@@ -1,6 +1,7 @@
 #include "server/demo/DemoClub.h"
 
 #include "DemoFixture.h"
+#include "rooms/ManualRoomClock.h"
 #include "server/clubs/SqliteClubStore.h"
 #include "server/core/Server.h"
 #include "server/core/World.h"
@@ -49,6 +50,45 @@ TEST_F(DemoClubTest, ANewPlayerFindsTheClubWithStartingChipsFromTheBankAndThreeT
         EXPECT_EQ(tables[i]["currentPlayers"], "0");
         EXPECT_GE(tables[i]["totalPlayer"].get<int>(), tables[i]["minPlayer"].get<int>());
     }
+    ExpectAuditOk();
+}
+
+TEST_F(DemoClubTest, ANewPlayerSitsAtADemoTableAndPlaysAWholeHandWithItsBotsAtOnce) {
+    auto clock = std::make_shared<ManualRoomClock>();
+    tableClock = clock;
+    RestartWithDemo();
+    auto player = SignedIn("Ravi");
+    auto room = player->Join("Demo Classic", realtime::JoinAs::Player);
+    ASSERT_TRUE(room);
+    realtime::DataObject seat;
+    seat.PutInt("seat", 0);
+    seat.PutInt("buyIn", int(demo.classicBoot * 10));
+    player->client.SendExtensionRequest("selectSeat", seat, room.get());
+
+    // He calls whenever the turn is his; the bots think on the table's clock.
+    std::vector<std::string> seats;
+    bool ended = false;
+    for (int step = 0; step < 400 && !ended; ++step) {
+        live.game().Run([&](server::World& world) { clock->Advance(world, 0.5); });
+        while (auto event = player->Next(realtime::ClientEventType::ExtensionResponse,
+                                         std::chrono::milliseconds(5))) {
+            const auto& params = *event->params;
+            if (event->command == "i") {
+                seats = params.GetUtfStringArray("u");
+            } else if (event->command == "ts" && params.GetUtfString("u") == "Ravi") {
+                realtime::DataObject bet;
+                bet.PutInt("ba", params.GetInt("ba"));
+                bet.PutBool("ip", false);
+                bet.PutBool("is", false);
+                bet.PutBool("ss", false);
+                player->client.SendExtensionRequest("bp", bet, room.get());
+            } else if (event->command == "SeedRevealed") {
+                ended = true;
+            }
+        }
+    }
+    EXPECT_TRUE(ended) << "no hand was played out";
+    EXPECT_EQ(seats, (std::vector<std::string>{"Ravi", "Bot Meera", "Bot Arjun", "Bot Priya", ""}));
     ExpectAuditOk();
 }
 

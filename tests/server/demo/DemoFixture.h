@@ -7,6 +7,7 @@
 #include "accounts/AccountsFixture.h"
 #include "server/accounts/SignInServices.h"
 #include "server/economy/Ledger.h"
+#include "server/rooms/RoomClock.h"
 #include "server/storage/Database.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ protected:
             options.game.demo = demo;
             options.signIn->accounts = settings;
             options.demo = true;
+            options.tableClock = tableClock;
         }),
                   "");
         port = live.port();
@@ -92,6 +94,8 @@ protected:
     }
 
     server::DemoConfig demo;
+    // The tables' time; null: the world's timers.
+    std::shared_ptr<server::rooms::RoomClock> tableClock;
 };
 
 } // namespace testing_support

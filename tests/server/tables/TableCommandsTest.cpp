@@ -98,6 +98,18 @@ TEST_F(TableCommandsTest, CreationRefusesEveryValueTheFormDoesNotOfferSayingWhic
         {"eleven minutes", [](DataObject& p) { p.PutInt("autoExtension", 660); }, extension},
         {"a type no table has", [](DataObject& p) { p.PutUtfString("type", "Holdem"); },
          "Table type must be Classic, NoLimit, Private or Variation"},
+        {"bots in every seat", [](DataObject& p) { p.PutInt("botSeats", 6); },
+         "Bot seats must be 0 to 5"},
+        {"bots in every seat of four",
+         [](DataObject& p) {
+             p.PutInt("maxPlayer", 4);
+             p.PutInt("botSeats", 4);
+         },
+         "Bot seats must be 0 to 3"},
+        {"negative bots", [](DataObject& p) { p.PutInt("botSeats", -1); },
+         "Bot seats must be 0 to 5"},
+        {"bots as text", [](DataObject& p) { p.PutUtfString("botSeats", "2"); },
+         "key \"botSeats\": expected int but the value is utf_string"},
         {"an empty name", [](DataObject& p) { p.PutUtfString("tablename", ""); },
          "Enter Table Name!"},
         {"a name of spaces", [](DataObject& p) { p.PutUtfString("tablename", "   "); },
@@ -247,13 +259,16 @@ TEST_F(TableCommandsTest, ARunningTablesNameIsTakenInEveryClubUntilItCloses) {
 TEST_F(TableCommandsTest, ACreatedTableReachesTheClubsMembersAsAClubUpdate) {
     manager->client.SendExtensionRequest("JoinTable", Creation(club, "Diwali 100"));
 
-    // The creator hears of it too, beside his answer.
+    // The creator hears of it too, after his answer.
     std::map<std::string, DataObject> heard;
+    std::vector<std::string> order;
     while (heard.size() < 2) {
         const auto event = manager->Next(ClientEventType::ExtensionResponse);
         ASSERT_TRUE(event);
         heard[event->command] = *event->params;
+        order.push_back(event->command);
     }
+    EXPECT_EQ(order, (std::vector<std::string>{"JoinTable", "ClubUpdate"}));
     EXPECT_TRUE(heard["JoinTable"].GetBool("status"));
     EXPECT_EQ(heard["ClubUpdate"].GetUtfString("clubId"), std::to_string(club));
     const auto update = AnswerTo(*member, "ClubUpdate");

@@ -1,4 +1,5 @@
 #include "server/core/Room.h"
+#include "server/storage/Schema.h"
 #include "server/tables/RunningTable.h"
 #include "tables/TablesFixture.h"
 
@@ -164,6 +165,27 @@ TEST_F(TableRoomsTest, ARestartOpensTheRunningTablesAgainEmpty) {
     EXPECT_EQ(listed[0]["tableName"], open.name);
     EXPECT_EQ(listed[0]["currentPlayers"], "0");
     EXPECT_EQ(Count("SELECT count(*) FROM club_tables WHERE closed IS NULL"), 1);
+}
+
+TEST_F(TableRoomsTest, AnOlderFilesTableGetsItsManagerAsItsCreatorAndNoBotSeats) {
+    SignedIn("Meera")->client.Disconnect();
+    const auto club = MakeClub("Diwali Club", "Meera");
+    ASSERT_EQ(OpenTable(club, Table("Meera's table")), std::nullopt);
+    StopServer();
+    // The file as the step before this one left it: records without either.
+    ASSERT_EQ(database->Execute(
+                  "UPDATE club_tables SET record = json_remove(record, '$.creator', '$.botSeats')"),
+              std::nullopt);
+    const auto steps = std::to_string(server::storage::Schema().size() - 1);
+    ASSERT_EQ(database->Execute("PRAGMA user_version = " + steps), std::nullopt);
+    StartServer();
+
+    const auto room = RoomOf("Meera's table");
+    ASSERT_TRUE(room) << "the table opens again from its migrated record";
+    const auto settings = server::tables::ParseSettingsRecord(room->record);
+    ASSERT_TRUE(settings) << settings.error();
+    EXPECT_EQ(settings->creator, AccountOf("Meera"));
+    EXPECT_EQ(settings->table.botSeats, 0);
 }
 
 } // namespace
