@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <random>
 
 using namespace server::games;
@@ -54,6 +55,44 @@ BENCHMARK(RankAllHands)
     ->Arg(int(VariationType::None))
     ->Arg(int(VariationType::Muflis))
     ->Arg(int(VariationType::AK47))
+    ->Unit(benchmark::kMillisecond);
+
+// A wild-card variation against the plain order in the same run: each iteration ranks every hand
+// both ways (in turn first), timed apart; "vsPlain" is the variation's time over the plain one.
+void RankWildAgainstPlain(benchmark::State& state) {
+    const auto hands = AllHands();
+    const HandRanker plain;
+    const HandRanker wild(VariationType(state.range(0)));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranked(hands.size());
+    const auto rank = [&](const HandRanker& ranker) {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < hands.size(); ++i)
+            ranked[i] = {ranker.Value(hands[i]).score, std::uint32_t(i)};
+        std::sort(ranked.begin(), ranked.end());
+        benchmark::DoNotOptimize(ranked.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double plainSeconds = 0, wildSeconds = 0;
+    bool plainFirst = true;
+    for (auto _ : state) {
+        if (plainFirst) {
+            plainSeconds += rank(plain);
+            wildSeconds += rank(wild);
+        } else {
+            wildSeconds += rank(wild);
+            plainSeconds += rank(plain);
+        }
+        plainFirst = !plainFirst;
+    }
+    const double runs = double(state.iterations());
+    state.counters["plain_ms"] = plainSeconds * 1e3 / runs;
+    state.counters["wild_ms"] = wildSeconds * 1e3 / runs;
+    state.counters["vsPlain"] = plainSeconds > 0 ? wildSeconds / plainSeconds : 0;
+}
+BENCHMARK(RankWildAgainstPlain)
+    ->Arg(int(VariationType::AK47))
+    ->Arg(int(VariationType::LowestJoker))
+    ->Arg(int(VariationType::HighestJoker))
     ->Unit(benchmark::kMillisecond);
 
 // Sorting with the comparator, valuing both hands at every comparison.

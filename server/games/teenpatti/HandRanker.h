@@ -4,6 +4,7 @@
 #include "teenpatti/VariationType.h"
 
 #include <cstdint>
+#include <span>
 
 namespace server::games {
 
@@ -47,7 +48,7 @@ public:
 private:
     HandValue BestWithWildCards(const Hand& hand) const;
     // The best hand the natural cards make with the missing ones wild.
-    HandValue BestFilling(const Hand& natural) const;
+    HandValue BestFilling(std::span<const Card> natural) const;
 
     VariationType variation_;
     RunOrder runOrder_;

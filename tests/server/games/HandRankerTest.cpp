@@ -1,5 +1,7 @@
 #include "teenpatti/HandRanker.h"
 
+#include "TeenPattiReference.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -201,6 +203,25 @@ TEST(HandRanker, IsATotalOrderOverAllHands) {
             }
         }
     }
+}
+
+// Every hand of each wild-card variation is worth what trying every card for its wild cards
+// gives.
+TEST(HandRanker, WildCardsMakeTheBestHandOfEveryCard) {
+    const std::vector<Hand> hands = AllHands();
+    for (VariationType type :
+         {VariationType::AK47, VariationType::LowestJoker, VariationType::HighestJoker})
+        for (RunOrder runOrder : {RunOrder::AceKingQueenFirst, RunOrder::AceTwoThreeFirst}) {
+            const HandRanker ranker(type, runOrder);
+            server::games::testing::ExhaustiveWildRanker reference(ranker);
+            for (const Hand& hand : hands) {
+                const HandValue expected = reference.Value(hand);
+                const HandValue value = ranker.Value(hand);
+                ASSERT_EQ(value.score, expected.score)
+                    << VariationName(type) << " " << FormatHand(hand) << " " << int(runOrder);
+                ASSERT_EQ(value.category, expected.category) << FormatHand(hand);
+            }
+        }
 }
 
 TEST(HandRanker, StrengthGrowsWithTheHand) {
