@@ -8,11 +8,8 @@ PasswordHasher::PasswordHasher(Strength strength)
     : opsLimit_(strength == Strength::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE
                                                   : crypto_pwhash_OPSLIMIT_MIN),
       memLimit_(strength == Strength::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE
-                                                  : crypto_pwhash_MEMLIMIT_MIN) {
-    if (sodium_init() >= 0) {
-        decoy_ = Hash("decoy password").value_or("");
-    }
-}
+                                                  : crypto_pwhash_MEMLIMIT_MIN),
+      sodiumReady_(sodium_init() >= 0) {}
 
 std::optional<std::string> PasswordHasher::Hash(std::string_view password) const {
     char out[crypto_pwhash_STRBYTES];
@@ -31,8 +28,18 @@ bool PasswordHasher::Verify(const std::string& hash, std::string_view password) 
 }
 
 void PasswordHasher::VerifyNothing(std::string_view password) const {
-    if (!decoy_.empty()) {
+    if (!sodiumReady_) {
+        return;
+    }
+    if (decoyReady_.load(std::memory_order_acquire)) {
         Verify(decoy_, password);
+        return;
+    }
+    std::optional<std::string> made = Hash("decoy password");
+    std::lock_guard lock(decoyMutex_);
+    if (made && !decoyReady_.load(std::memory_order_relaxed)) {
+        decoy_ = std::move(*made);
+        decoyReady_.store(true, std::memory_order_release);
     }
 }
 
