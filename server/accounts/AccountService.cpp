@@ -197,6 +197,14 @@ AccountService::Start(Server& server, AccountSettings settings, std::unique_ptr<
         world.SetLoginProof([self](World& w, const std::string& name, const std::string& password) {
             return self->ProvesByToken(w, name, password);
         });
+        // The names sign-up refuses for showing something other than what they hold are
+        // refused to guests too, so nobody plays as a look-alike of another.
+        world.SetNameRule([](const std::string& name) -> std::optional<std::string> {
+            if (HasInvisible(name)) {
+                return "the user name holds invisible characters";
+            }
+            return std::nullopt;
+        });
     });
     if (!zoneError.empty()) {
         return realtime::MakeUnexpected("accounts: " + zoneError);
@@ -222,6 +230,7 @@ AccountService::~AccountService() {
         world.extensions().Unregister(settings_.zone, "", kSignUp);
         world.extensions().Unregister(settings_.zone, "", kLogout);
         world.SetLoginProof({});
+        world.SetNameRule({});
     });
     // Work not begun is dropped; work under way finishes (each is bounded by its time-out).
     workers_.stop();

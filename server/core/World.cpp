@@ -431,7 +431,11 @@ World::LogIn(const std::shared_ptr<Connection>& connection, const std::string& z
         return realtime::MakeUnexpected(
             Refusal{ErrorCode::UnknownZone, "Zone " + zoneName + " does not exist"});
     }
-    if (auto problem = CheckUserName(name)) {
+    auto problem = CheckUserName(name);
+    if (!problem && nameRule_) {
+        problem = nameRule_(name);
+    }
+    if (problem) {
         return realtime::MakeUnexpected(
             Refusal{ErrorCode::BadUserName, "Invalid user name: " + *problem});
     }

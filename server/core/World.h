@@ -134,6 +134,10 @@ public:
     using LoginProof =
         std::function<bool(World&, const std::string& name, const std::string& password)>;
     void SetLoginProof(LoginProof proof) { loginProof_ = std::move(proof); }
+    // A rule of the accounts a login name must also meet (guests' names included): what is
+    // wrong with the name, or nothing. Unset, only the core's own checks apply.
+    using NameRule = std::function<std::optional<std::string>(const std::string& name)>;
+    void SetNameRule(NameRule rule) { nameRule_ = std::move(rule); }
 
     // ---- rooms only some may enter ----
     // Whether the user may enter a room of the group (a club's table: its members alone). A user
@@ -200,6 +204,7 @@ private:
     std::int32_t nextGuestNumber_ = 1;
     Interceptor interceptor_;
     LoginProof loginProof_;
+    NameRule nameRule_;
     std::map<std::pair<std::string, std::string>, RoomGuard> roomGuards_;
     std::optional<std::string> scriptedJoinError_;
 };

@@ -190,6 +190,22 @@ TEST_F(AccountService, NoPasswordOrTokenReachesTheLog) {
     EXPECT_FALSE(log.WaitFor(token, std::chrono::milliseconds(0)));
 }
 
+// A guest's zone login is held to sign-up's rule against invisible characters, which would let
+// a name pass for another; visible letters of any script still log in.
+TEST_F(AccountService, ZoneLoginsRefuseNamesWithInvisibleCharacters) {
+    Probe probe;
+    ASSERT_TRUE(probe.Connect(port));
+    for (const char* name :
+         {"Asha\u200B", "A\u200Dsha", "\uFEFFAsha", "As\u00ADha", "Asha\u2028"}) {
+        SCOPED_TRACE(name);
+        probe.client.Login(name, "", "cardroomZone");
+        auto error = probe.Next(realtime::ClientEventType::LoginError);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, "Invalid user name: the user name holds invisible characters");
+    }
+    EXPECT_TRUE(probe.Login("cardroomZone", "\u0906\u0936\u093E R\u0101o"));
+}
+
 TEST_F(AccountService, SocialSignInNeedsATokenOfThatAccount) {
     const auto hema = server::DevAccount::ForName("hema");
     const std::string token = AccessTokenFor(http(), "hema");
