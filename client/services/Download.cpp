@@ -55,6 +55,17 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return true;
 }
 
+// Only the host (and port) of a picture's address goes into the log: its path names the account
+// whose picture it is.
+std::string LoggedHost(std::string_view url) {
+    std::size_t start = url.find("://");
+    start = start == std::string_view::npos ? 0 : start + 3;
+    std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    return std::string(url.substr(0, start)) + std::string(authority);
+}
+
 } // namespace
 
 struct Download::Image::State {
@@ -62,6 +73,7 @@ struct Download::Image::State {
     std::string localUrl;
     std::string localDir;
     bool cache = false;
+    bool readFromCache = false;
     Texture tex = TexturesCollection::transparentTexture();
     engine::Ref<engine::Image> uiImg;
     SuccessCallback successCallback;
@@ -82,7 +94,7 @@ Download::Image::Image(std::string url, engine::Image* image, bool cache, Succes
 Download::Image::Image(std::string url, bool cache, SuccessCallback success,
                        FailureCallback failure)
     : state_(std::make_shared<State>()) {
-    engine::Debug::Log("Downloading Image: " + url);
+    engine::Debug::Log("Downloading Image: " + LoggedHost(url));
     state_->webUrl = std::move(url);
     state_->cache = cache;
     state_->successCallback = std::move(success);
@@ -95,7 +107,7 @@ void Download::Image::Start() {
     if (engine::Image* image = state.uiImg.get())
         image->sprite = TexturesCollection::transparentSprite();
     if (state.webUrl.find('/', 8) == std::string::npos) {
-        Fail(state, "the address " + state.webUrl + " has no path after its host");
+        Fail(state, "the address has no path after its host");
         return;
     }
     std::string error;
@@ -114,6 +126,7 @@ void Download::Image::Start() {
 engine::Routine Download::Image::Load(std::shared_ptr<State> state) {
     std::error_code ec;
     const bool fromWeb = !state->cache || !fs::exists(state->localUrl, ec);
+    state->readFromCache = !fromWeb;
     std::string bytes;
     if (fromWeb) {
         engine::WebResponse response =
@@ -148,7 +161,8 @@ engine::Routine Download::Image::Load(std::shared_ptr<State> state) {
 }
 
 void Download::Image::Finish(State& state, engine::Texture2D picture) {
-    engine::Debug::Log("Downloading Complete: " + (state.cache ? state.localUrl : state.webUrl));
+    engine::Debug::Log("Downloading Complete: " + LoggedHost(state.webUrl) +
+                       (state.readFromCache ? " (from the cache)" : ""));
     state.tex = std::make_shared<const engine::Texture2D>(std::move(picture));
     std::string sprite = SpriteName(state.webUrl);
     engine::Sprites::Register(sprite, state.tex);
@@ -175,8 +189,8 @@ void Download::Image::Store(State& state, const std::string& png) {
 }
 
 void Download::Image::Fail(State& state, const std::string& error) {
-    engine::Debug::Log("Downloading Failed: " + state.webUrl);
-    engine::Debug::LogError("picture " + state.webUrl + ": " + error);
+    engine::Debug::Log("Downloading Failed: " + LoggedHost(state.webUrl));
+    engine::Debug::LogError("picture from " + LoggedHost(state.webUrl) + ": " + error);
     if (state.failureCallback)
         state.failureCallback(error);
 }

@@ -28,13 +28,12 @@ std::optional<DownloadCachePath>
 DownloadCachePath::For(std::string_view dataFolder, std::string_view webUrl, std::string& error) {
     std::size_t slash = webUrl.find('/', 8);
     if (slash == std::string_view::npos) {
-        error = "the address " + std::string(webUrl) + " has no path after its host";
+        error = "the address has no path after its host";
         return std::nullopt;
     }
     std::string_view path = webUrl.substr(slash);
     if (!StaysInside(path)) {
-        error = "the path of " + std::string(webUrl) +
-                " would leave the data folder (\"..\", \".\" or an empty part)";
+        error = "the address's path would leave the data folder (\"..\", \".\" or an empty part)";
         return std::nullopt;
     }
     DownloadCachePath cache;

@@ -38,7 +38,7 @@ public:
     PictureServer() {
         server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             ++hits;
-            if (request.path != "/img/p.png") {
+            if (request.path != "/img/p.png" && request.path != "/avatars/9001234/p.png") {
                 response.status = 404;
                 return;
             }
@@ -109,7 +109,34 @@ TEST_F(DownloadTest, ACachedPictureFetchedTwiceIsReadFromItsFileTheSecondTime) {
     EXPECT_EQ(second->width, 3);
     EXPECT_EQ(second->height, 2);
     EXPECT_EQ(fs::last_write_time(data() + "/img/p.png"), written);
-    EXPECT_TRUE(Logged("Downloading Complete: " + data() + "/img/p.png"));
+    EXPECT_TRUE(Logged("Downloading Complete: " + server_.Url("") + " (from the cache)"));
+}
+
+// A picture's address names the account it shows; the log names only the host it came from.
+TEST_F(DownloadTest, TheLogNamesOnlyThePicturesHost) {
+    const std::string host = server_.Url("");
+    int loaded = 0;
+    std::string failure;
+    for (int fetch = 1; fetch <= 2; ++fetch) {
+        Download::Image(server_.Url("/avatars/9001234/p.png"), true,
+                        [&](const Texture&) { ++loaded; });
+        ASSERT_TRUE(RunUntil([&] { return loaded == fetch; }));
+    }
+    Download::Image(server_.Url("/avatars/9001235/p.png"), false, {},
+                    [&](const std::string& error) { failure = error; });
+    ASSERT_TRUE(RunUntil([&] { return !failure.empty(); }));
+    Download::Image(server_.Url("/avatars/9001236/../p.png"), true, {}, {});
+    failure.clear();
+    Download::Image("http://9001237:secret@127.0.0.1:" + host.substr(host.rfind(':') + 1) +
+                        "/p.png",
+                    false, {}, [&](const std::string& error) { failure = error; });
+    ASSERT_TRUE(RunUntil([&] { return !failure.empty(); }));
+
+    for (const auto& entry : log().entries())
+        EXPECT_EQ(entry.text.find("900123"), std::string::npos) << entry.text;
+    EXPECT_TRUE(Logged("Downloading Image: " + host));
+    EXPECT_TRUE(Logged("Downloading Complete: " + host + " (from the cache)"));
+    EXPECT_TRUE(Logged("Downloading Failed: " + host));
 }
 
 TEST_F(DownloadTest, AHostileAddressCannotWriteOutsideTheDataFolder) {
