@@ -137,21 +137,25 @@ std::optional<LedgerError> Ledger::Move(const Movement& movement) {
 
 realtime::Expected<Chips, LedgerError> Ledger::Balance(const Place& place) {
     const bool player = place.kind == PlaceKind::Player;
-    auto statement =
-        player ? db_->Prepare("SELECT amount FROM accounts WHERE id = ?")
-               : db_->Prepare("SELECT balance FROM chip_places WHERE kind = ? AND owner = ? AND "
-                              "member = ?");
-    if (!statement) {
-        return realtime::MakeUnexpected(Storage(statement.error()));
+    auto reused = Reused(player ? "SELECT amount FROM accounts WHERE id = ?"
+                                : "SELECT balance FROM chip_places WHERE kind = ? AND owner = ? "
+                                  "AND member = ?");
+    if (!reused) {
+        return realtime::MakeUnexpected(reused.error());
     }
+    Statement* statement = *reused;
     if (player) {
         statement->Bind(1, place.owner);
     } else {
         BindPlace(*statement, 1, place);
     }
     switch (statement->Next()) {
-    case Statement::Step::Row:
-        return statement->Int(0);
+    case Statement::Step::Row: {
+        const Chips held = statement->Int(0);
+        // A query left at its row would keep its read of the file open.
+        statement->Reset();
+        return held;
+    }
     case Statement::Step::Done:
         if (player) {
             return realtime::MakeUnexpected(Refused("No such player"));
@@ -161,6 +165,17 @@ realtime::Expected<Chips, LedgerError> Ledger::Balance(const Place& place) {
         break;
     }
     return realtime::MakeUnexpected(Storage(statement->errorText()));
+}
+
+realtime::Expected<Statement*, LedgerError> Ledger::Reused(std::string_view sql) {
+    if (auto found = reused_.find(sql); found != reused_.end()) {
+        return &found->second.Reset();
+    }
+    auto prepared = db_->Prepare(sql);
+    if (!prepared) {
+        return realtime::MakeUnexpected(Storage(prepared.error()));
+    }
+    return &reused_.try_emplace(std::string(sql), std::move(*prepared)).first->second;
 }
 
 realtime::Expected<std::vector<std::pair<Place, Chips>>, LedgerError>
@@ -189,14 +204,16 @@ std::optional<LedgerError> Ledger::Write(const Place& place, Chips balance) {
     const bool player = place.kind == PlaceKind::Player;
     // An empty place leaves no row behind: stakes of tables long closed would pile up.
     const bool empty = !player && balance == 0;
-    auto statement = db_->Prepare(
-        player  ? "UPDATE accounts SET amount = ? WHERE id = ?"
-        : empty ? "DELETE FROM chip_places WHERE kind = ? AND owner = ? AND member = ?"
-                : "INSERT INTO chip_places (kind, owner, member, balance) VALUES (?, ?, ?, ?) "
-                  "ON CONFLICT (kind, owner, member) DO UPDATE SET balance = excluded.balance");
-    if (!statement) {
-        return Storage(statement.error());
+    auto reused =
+        Reused(player  ? "UPDATE accounts SET amount = ? WHERE id = ?"
+               : empty ? "DELETE FROM chip_places WHERE kind = ? AND owner = ? AND member = ?"
+                       : "INSERT INTO chip_places (kind, owner, member, balance) VALUES (?, ?, ?, "
+                         "?) ON CONFLICT (kind, owner, member) DO UPDATE SET balance = "
+                         "excluded.balance");
+    if (!reused) {
+        return reused.error();
     }
+    Statement* statement = *reused;
     if (player) {
         statement->Bind(1, balance).Bind(2, place.owner);
     } else {
@@ -212,13 +229,14 @@ std::optional<LedgerError> Ledger::Write(const Place& place, Chips balance) {
 }
 
 std::optional<LedgerError> Ledger::Record(const Movement& movement) {
-    auto statement = db_->Prepare(
-        "INSERT INTO chip_ledger (from_kind, from_owner, from_member, to_kind, to_owner, "
-        "to_member, amount, reason, time, table_id, hand_id) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, datetime('now'), ?, ?)");
-    if (!statement) {
-        return Storage(statement.error());
+    auto reused =
+        Reused("INSERT INTO chip_ledger (from_kind, from_owner, from_member, to_kind, to_owner, "
+               "to_member, amount, reason, time, table_id, hand_id) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, datetime('now'), ?, ?)");
+    if (!reused) {
+        return reused.error();
     }
+    Statement* statement = *reused;
     // Positions left unbound are NULL: no source for a mint, no destination for a burn.
     if (movement.from) {
         BindPlace(*statement, 1, *movement.from);

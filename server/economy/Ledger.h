@@ -6,10 +6,13 @@
 #include "server/storage/Database.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -91,9 +94,13 @@ private:
     std::optional<LedgerError> Check(const Movement& movement) const;
     std::optional<LedgerError> Write(const Place& place, Chips balance);
     std::optional<LedgerError> Record(const Movement& movement);
+    // One of the statements every movement runs, prepared on first use and reset for each
+    // later one: a hand's settlement runs the same few statements many times.
+    realtime::Expected<storage::Statement*, LedgerError> Reused(std::string_view sql);
 
     std::shared_ptr<storage::Database> db_;
     Chips ceiling_;
+    std::map<std::string, storage::Statement, std::less<>> reused_;
 };
 
 } // namespace server::economy

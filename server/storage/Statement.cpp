@@ -53,6 +53,14 @@ std::optional<std::string> Statement::Run() {
     return std::nullopt;
 }
 
+Statement& Statement::Reset() {
+    // sqlite3_reset repeats the last step's error, which Next reported already.
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    bindResult_ = SQLITE_OK;
+    return *this;
+}
+
 std::string Statement::Text(int column) const {
     const auto* text = sqlite3_column_text(statement_, column);
     return text ? std::string(reinterpret_cast<const char*>(text),

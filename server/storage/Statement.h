@@ -28,6 +28,9 @@ public:
     Step Next();
     // Runs to the end; the error text, or nothing.
     std::optional<std::string> Run();
+    // Back to before its first step with no value bound (NULL everywhere) and no failed bind,
+    // so the prepared statement runs again. Also ends the read a statement left at a row holds.
+    Statement& Reset();
 
     std::string Text(int column) const;
     std::int64_t Int(int column) const;

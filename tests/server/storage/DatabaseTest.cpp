@@ -153,4 +153,25 @@ TEST_F(DatabaseTest, ABindToAPositionTheStatementLacksFailsTheStatement) {
     EXPECT_EQ(Raw("SELECT count(*) FROM ledger WHERE note = 'kept out'"), "0");
 }
 
+// A reset statement runs again as freshly prepared: the values bound before and a failed bind
+// are gone.
+TEST_F(DatabaseTest, AResetStatementRunsAgainWithOnlyItsNewValues) {
+    auto db = Open(kSteps);
+    ASSERT_TRUE(db);
+    auto insert = db->Prepare("INSERT INTO ledger (note, amount) VALUES (?1, ?2)");
+    ASSERT_TRUE(insert);
+    insert->Bind(1, "first").Bind(2, std::int64_t{7});
+    ASSERT_EQ(insert->Run(), std::nullopt);
+    insert->Reset().Bind(1, "no amount");
+    const auto unbound = insert->Run();
+    ASSERT_TRUE(unbound);
+    EXPECT_NE(unbound->find("NOT NULL"), std::string::npos) << *unbound;
+    insert->Reset().Bind(1, "bad bind").Bind(3, std::int64_t{1});
+    ASSERT_TRUE(insert->Run());
+    insert->Reset().Bind(1, "second").Bind(2, std::int64_t{8});
+    ASSERT_EQ(insert->Run(), std::nullopt);
+    EXPECT_EQ(Raw("SELECT group_concat(note || '=' || amount, ' ') FROM ledger"),
+              "opening=5 first=7 second=8");
+}
+
 } // namespace
