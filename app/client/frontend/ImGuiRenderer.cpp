@@ -12,10 +12,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 namespace app {
 
@@ -25,12 +28,15 @@ namespace {
 constexpr std::array<float, 17> kFontSizes = {12, 14, 16, 18, 20, 22, 24, 26, 28,
                                               32, 36, 40, 48, 56, 64, 72, 88};
 
-// Latin-1, general punctuation, currency signs, arrows, stars, the card suits and check marks;
-// the large sizes, used for titles and numbers, get Latin-1 and the suits only.
+// Latin-1, general punctuation, currency signs, arrows, stars, the card suits and check marks,
+// at every size: in a window larger than the layout's, any text reaches the large sizes.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2044, 0x20A0, 0x20C0, 0x2190, 0x2199,
                                     0x2605, 0x2606, 0x2660, 0x2667, 0x2713, 0x2717, 0};
-constexpr ImWchar kLargeGlyphRanges[] = {0x0020, 0x00FF, 0x2660, 0x2667, 0};
-constexpr float kLargeFont = 40;
+
+std::vector<char> ReadFontFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 ImU32 Colour(Rgba c) {
     return IM_COL32(c.r, c.g, c.b, c.a);
@@ -55,15 +61,26 @@ std::unique_ptr<ImGuiRenderer> ImGuiRenderer::Create(SDL_Renderer* renderer, SDL
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // One copy of each font file serves all its sizes (the atlas would read one per size), and
+    // the atlas is as tall as its glyphs need, not the next power of two.
+    std::vector<char> regularFile = ReadFontFile(FontFace::kRegularPath);
+    std::vector<char> boldFile = ReadFontFile(FontFace::kBoldPath);
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     ImFontConfig config;
     config.OversampleH = 1;
     config.OversampleV = 1;
     config.PixelSnapH = true;
+    config.FontDataOwnedByAtlas = false;
     for (float size : kFontSizes) {
         ImFont* regular =
-            io.Fonts->AddFontFromFileTTF(FontFace::kRegularPath, size, &config, kGlyphRanges);
-        ImFont* bold =
-            io.Fonts->AddFontFromFileTTF(FontFace::kBoldPath, size, &config, kGlyphRanges);
+            regularFile.empty()
+                ? nullptr
+                : io.Fonts->AddFontFromMemoryTTF(regularFile.data(), int(regularFile.size()), size,
+                                                 &config, kGlyphRanges);
+        ImFont* bold = boldFile.empty()
+                           ? nullptr
+                           : io.Fonts->AddFontFromMemoryTTF(boldFile.data(), int(boldFile.size()),
+                                                            size, &config, kGlyphRanges);
         if (!regular || !bold) {
             error = "cannot load the DejaVu fonts (install fonts-dejavu-core)";
             ImGui::DestroyContext(self->context_);
@@ -75,6 +92,18 @@ std::unique_ptr<ImGuiRenderer> ImGuiRenderer::Create(SDL_Renderer* renderer, SDL
         self->bold_.emplace_back(size, bold);
     }
     ImGui_ImplSDLRenderer_Init(renderer);
+    // The texture holds the atlas from now on; its pixels in memory (alpha and RGBA copies) and
+    // the font files it was built from are not needed again.
+    if (!ImGui_ImplSDLRenderer_CreateFontsTexture()) {
+        error = std::string("cannot make the font texture: ") + SDL_GetError();
+        ImGui_ImplSDLRenderer_Shutdown();
+        ImGui::DestroyContext(self->context_);
+        ImGui::SetCurrentContext(previous);
+        self->context_ = nullptr;
+        return nullptr;
+    }
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
     if (window)
         self->platform_ = ImGui_ImplSDL2_InitForSDLRenderer(window);
     self->assets_ = &assets;
