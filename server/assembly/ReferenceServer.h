@@ -43,7 +43,7 @@ struct ReferenceServerOptions {
     std::shared_ptr<rooms::RoomClock> tableClock;
     // A "gps" table seats nobody this near (metres, great-circle) a seated player's location.
     double tableGpsMetres = 100;
-    // Seats the bots keep filled at each Rummy room of "RummyZone" (0: no bots).
+    // Seats bots may take at each Rummy room of "RummyZone", beside its players (0: no bots).
     int rummyBotSeats = 3;
     // Players at each Rummy table, 2 to 6.
     int rummySeats = 6;
