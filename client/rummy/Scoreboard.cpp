@@ -3,6 +3,7 @@
 #include "client/rummy/RummyCard.h"
 #include "client/rummy/SFSGame.h"
 #include "client/rummy/TableCards.h"
+#include "client/services/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Label.h"
@@ -22,6 +23,15 @@ void ScoreboardItemList::points(std::int32_t value) {
 void ScoreboardItemList::isWinner(bool winner) {
     if (amountText)
         amountText->color = winner ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
+}
+
+void ScoreboardItemList::outcome(bool dropped, bool wrong) {
+    isDropped = dropped;
+    wrongDeclaration = wrong;
+    if (statusText)
+        statusText->text = wrong     ? Localization::GetString("rummy_wrong_declaration")
+                           : dropped ? Localization::GetString("rummy_dropped")
+                                     : "";
 }
 
 void ScoreboardItemList::cards(const std::vector<std::string>& groups) {
@@ -69,9 +79,8 @@ void Scoreboard::Load(const LoadScoreboard& scoreboard) {
         ScoreboardItemList* row = rowTemplate.Instantiate(parent.get());
         row->username(data->username);
         row->points(data->points);
-        row->isDropped = data->isDropped;
         row->isWinner(data->isWinner);
-        row->wrongDeclaration = data->wrongDeclaration;
+        row->outcome(data->isDropped, data->wrongDeclaration);
         row->cards(data->cards);
         row->gameObject()->SetActive(true);
     }

@@ -20,11 +20,13 @@ namespace client::rummy {
 
 class ScoreboardCardItem;
 
-// One scoreboard row: the name, the points (green for the winner, red for the others) and the
-// player's groups of card pictures.
+// One scoreboard row: the name, how he left the game (a drop or a wrong declaration), the points
+// (green for the winner, red for the others) and the player's groups of card pictures.
 class ScoreboardItemList : public engine::Component {
 public:
     engine::Ref<engine::Label> usernameText, amountText;
+    // Says a drop or a wrong declaration; optional.
+    engine::Ref<engine::Label> statusText;
     engine::Ref<engine::GameObject> mainParent;
     engine::Template<engine::Component> groupTemplate;
     engine::Template<ScoreboardCardItem> cardTemplate;
@@ -35,6 +37,8 @@ public:
     void username(const std::string& name);
     void points(std::int32_t value);
     void isWinner(bool winner);
+    // Sets isDropped and wrongDeclaration and says them.
+    void outcome(bool dropped, bool wrong);
     void cards(const std::vector<std::string>& groups);
 };
 

@@ -60,7 +60,10 @@ engine::Template<ScoreboardItemList> Row() {
                                                      .colour = P::kInk,
                                                      .fontStyle = engine::FontStyle::Bold,
                                                      .alignment = kLeft},
-                                                    {-375, 0}, {170, 40}));
+                                                    {-375, 10}, {170, 32}));
+            row.statusText = engine::Ref<engine::Label>(B::Label(
+                &root, "Outcome", "", {.fontSize = 14, .colour = P::kRed, .alignment = kLeft},
+                {-375, -20}, {170, 20}));
             row.amountText = engine::Ref<engine::Label>(B::Label(
                 &root, "Points", "", {.fontSize = 22, .fontStyle = engine::FontStyle::Bold},
                 {-240, 0}, {80, 40}));

@@ -168,10 +168,19 @@ TEST_F(RummyHandTest, ScoreboardOpensAtTheEndAndClosesAtTheRestart) {
     realtime::DataObject board;
     board.PutUtfStringArray(
         "playerData", {R"({"username":"ravi","points":0,"isWinner":true,"cards":["2_1,3_1,4_1"]})",
-                       R"({"username":"b","points":40,"cards":["9_3,9_4"]})"});
+                       R"({"username":"b","points":40,"isDropped":true,"cards":["9_3,9_4"]})"});
     Deliver("scoreboard", board);
     EXPECT_TRUE(Shown("Scoreboard/Panel"));
     EXPECT_EQ(Find("Scoreboard/Panel/Box/Rows")->childCount(), 3);
+    const auto outcome = [&](int row) {
+        return Find("Scoreboard/Panel/Box/Rows")
+            ->GetChild(row)
+            ->FindChild("Outcome")
+            ->GetComponent<engine::Label>()
+            ->text;
+    };
+    EXPECT_EQ(outcome(1), "");
+    EXPECT_EQ(outcome(2), "Dropped");
     Deliver("Restart");
     EXPECT_FALSE(Shown("Scoreboard/Panel"));
 }
