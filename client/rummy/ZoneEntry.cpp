@@ -1,5 +1,6 @@
 #include "client/rummy/ZoneEntry.h"
 
+#include "client/session/ConnectionFailure.h"
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 
@@ -18,7 +19,8 @@ void EnterZone(const std::string& zone, SuccessCallback success, FailureCallback
             else
                 SFS::Logout(login, failure);
         },
-        failure);
+        // The realtime client's reason is for the log; the player reads about the game server.
+        [failure](const std::string& reason) { failure(ConnectionFailure::ForPlayer(reason)); });
 }
 
 } // namespace client::rummy
