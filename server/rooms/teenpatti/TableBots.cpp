@@ -8,7 +8,7 @@ namespace server::rooms::teenpatti {
 namespace {
 
 constexpr std::array<const char*, TableBots::kMostBots> kNames = {"Meera", "Arjun", "Priya",
-                                                                  "Kabir", "Lata"};
+                                                                  "Kabir", "Lata",  "Rohan"};
 constexpr const char* kPrefix = "Bot ";
 
 } // namespace

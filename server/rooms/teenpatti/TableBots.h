@@ -18,7 +18,7 @@ class TableBots {
 public:
     // How long a bot waits before it acts, in table seconds.
     static constexpr double kThinkSeconds = 1.0;
-    static constexpr int kMostBots = 5;
+    static constexpr int kMostBots = 6;
 
     // `seed` makes the bots of a table replayable.
     explicit TableBots(std::uint64_t seed) : seed_(seed) {}

@@ -37,6 +37,11 @@ void TeenPattiRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room
     if (arrivals_.contains(user->name())) {
         SeatArrival(world, *room, *user);
         Deliver(world, *room);
+    } else if (setup_.botSeats >= setup_.settings.seats) {
+        // A table of bots alone (only the server makes one: a club table keeps a seat for a
+        // person) plays for whoever watches.
+        SeatBots(world);
+        Deliver(world, *room);
     }
 }
 

@@ -103,6 +103,39 @@ TEST_F(TeenPattiBots, BotsStandUpWhenThePersonLeaves) {
     ExpectAudited();
 }
 
+TEST_F(TeenPattiBots, ATableOfBotsAlonePlaysForWhoeverWatchesAndStopsWhenHeLeaves) {
+    meera = SignedIn("Meera");
+    club = MakeClub("Meera", {"Meera"}, 1000);
+    auto setup = Setup(club, kTable);
+    setup.botSeats = setup.settings.seats;
+    OpenTable("Bot Table", setup);
+    auto watcher = Guest("Wanderer");
+    watcher->room = watcher->probe.Join("Bot Table", realtime::JoinAs::Spectator);
+    ASSERT_TRUE(watcher->room);
+    for (int second = 0; second < 200 && watcher->All("SeedRevealed").empty(); ++second) {
+        Pass(1);
+        watcher->Next("SeedRevealed", std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(watcher->All("SeedRevealed").empty()) << "the bots played no hand";
+    EXPECT_EQ(
+        watcher->All("i").back().GetUtfStringArray("u"),
+        (std::vector<std::string>{"Bot Meera", "Bot Arjun", "Bot Priya", "Bot Kabir", "Bot Lata"}));
+
+    // Nobody left: the bots stand up, their chips burned. Whoever comes back finds the table
+    // empty before they sit again.
+    watcher->probe.client.LeaveRoom(*watcher->room);
+    watcher->probe.client.SendExtensionRequest("ClubDetails", {});
+    watcher->Next("ClubDetails");
+    live.Settle();
+    EXPECT_EQ(Balance(Place::TableStake(kTable, TableBots::AccountOf(0))), 0);
+    watcher->Skip("i");
+    watcher->room = watcher->probe.Join("Bot Table", realtime::JoinAs::Spectator);
+    const auto back = watcher->Next("i");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetUtfStringArray("u"), std::vector<std::string>(5, ""));
+    ExpectAudited();
+}
+
 TEST(TableBotNames, NoAccountNameCanBeABots) {
     for (int index = 0; index < TableBots::kMostBots; ++index) {
         EXPECT_TRUE(server::FieldRules::UserName(TableBots::NameOf(index))) << index;
