@@ -120,7 +120,7 @@ private:
     std::string LedgerRefusal(World& world, const economy::LedgerError& error);
     void RememberClubChips(std::int64_t account, const std::string& user);
     // Fills the table's bot seats still free (setup_.botSeats), each bot buying in for the
-    // least the table takes with chips the ledger mints to its bot place.
+    // least the table takes with chips the ledger mints into its stake.
     void SeatBots(World& world);
     // Stands the bots up when nobody is in the room any more; whether any stood.
     bool StandBotsUpAlone(const Room& room);
