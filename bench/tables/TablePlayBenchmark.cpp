@@ -274,6 +274,8 @@ int Run(const Options& options) {
     serverOptions.game.maxUnauthenticatedPerAddress = serverOptions.game.maxConnectionsPerAddress;
     serverOptions.httpPort.reset();
     serverOptions.signIn->accounts.passwordStrength = server::PasswordHasher::Strength::Minimum;
+    // The probes all sign up from loopback.
+    serverOptions.signIn->accounts.signUpLimits.perAddress = std::size_t(options.probes) + 1;
     serverOptions.tableClock = clock;
     auto started = server::ReferenceServer::Start(std::move(serverOptions));
     if (!started) {
