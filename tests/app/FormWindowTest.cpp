@@ -83,9 +83,9 @@ protected:
     static std::string Marked(const engine::InputField& field) {
         std::string out = field.text();
         const std::size_t caret = field.caretPosition(), anchor = field.selectionAnchor();
-        out.insert(std::max(caret, anchor), caret > anchor ? "|" : anchor > caret ? "^" : "|");
+        out.insert(std::max(caret, anchor), 1, anchor > caret ? '^' : '|');
         if (caret != anchor)
-            out.insert(std::min(caret, anchor), caret < anchor ? "|" : "^");
+            out.insert(std::min(caret, anchor), 1, caret < anchor ? '|' : '^');
         return out;
     }
     void Frame() {

@@ -14,7 +14,9 @@ std::atomic<std::size_t> allocatedBytes{0};
 
 } // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, GCC takes the free of what this malloc gave for a
+// mismatch with the replaced operator new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
@@ -24,16 +26,16 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return operator new(size);
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept {
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -187,7 +189,7 @@ TEST(DecodeLimits, TheLargestLegitimateMessagesStillDecode) {
     for (int i = 0; i < 106; ++i) {
         DataObject variables;
         for (int v = 0; v < 99; ++v) {
-            variables.PutInt("v" + std::to_string(v), v);
+            variables.PutInt('v' + std::to_string(v), v);
         }
         DataArray recent;
         for (int e = 0; e < 157; ++e) {

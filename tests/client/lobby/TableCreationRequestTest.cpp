@@ -39,7 +39,7 @@ TEST(TableCreationRequestTest, TheRequestCarriesEveryKeyWithItsKind) {
     request.type = "NoLimit";
     request.isIp = true;
     request.isGps = false;
-    request.clubId = "C7";
+    request.clubId = std::string("C7");
     const realtime::DataObject params = request.ToParams();
     EXPECT_EQ(params.GetInt("bootAmount"), 100);
     EXPECT_EQ(params.GetInt("buyIn"), 2000);

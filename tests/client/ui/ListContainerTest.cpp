@@ -25,7 +25,7 @@ protected:
     ListContainerTest() {
         list = GameObject::Create("List");
         // The fixed element carries a Row with a key rows use too: it must never match.
-        GameObject::Create("Header", list)->AddComponent<Row>()->key = "a";
+        GameObject::Create("Header", list)->AddComponent<Row>()->key = std::string("a");
     }
     // A keyed rebuild pass, as the lobby lists do: refresh a row of the same key, else add.
     void Upsert(const std::string& key, int value) {

@@ -31,10 +31,11 @@ std::vector<std::uint8_t> Frame(const DataObject& message) {
 
 // The first bytes of a frame that says it has `length` bytes of payload.
 std::vector<std::uint8_t> Announcing(std::uint32_t length, std::size_t payloadBytes) {
-    std::vector<std::uint8_t> bytes = {
-        static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
-        static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    bytes.resize(bytes.size() + payloadBytes, 'x');
+    std::vector<std::uint8_t> bytes(4 + payloadBytes, 'x');
+    bytes[0] = static_cast<std::uint8_t>(length >> 24);
+    bytes[1] = static_cast<std::uint8_t>(length >> 16);
+    bytes[2] = static_cast<std::uint8_t>(length >> 8);
+    bytes[3] = static_cast<std::uint8_t>(length);
     return bytes;
 }
 

@@ -48,7 +48,7 @@ TEST_F(RoomAndVariableLimits, TheCountThatMattersIsTheResult) {
     auto alice = SignedIn("alice");
     DataObject hundred;
     for (int i = 0; i < 100; ++i) {
-        hundred.PutInt("v" + std::to_string(i), i);
+        hundred.PutInt('v' + std::to_string(i), i);
     }
     ASSERT_EQ(Refusal(*alice, hundred), std::nullopt);
 

@@ -103,7 +103,7 @@ std::uint16_t PortOf(const std::string& line) {
     const auto colon = line.rfind(':');
     return colon == std::string::npos
                ? 0
-               : static_cast<std::uint16_t>(std::stoi("0" + line.substr(colon + 1)));
+               : static_cast<std::uint16_t>(std::stoi('0' + line.substr(colon + 1)));
 }
 
 } // namespace testing_support

@@ -131,7 +131,7 @@ Text Spelled(const std::string& documented) {
             if (word == p.word)
                 placeholder = &p;
         }
-        text.key += placeholder ? "{" + std::to_string(next++) + "}" : word;
+        text.key += placeholder ? '{' + std::to_string(next++) + '}' : word;
         text.sent += placeholder ? placeholder->sample : word;
         i = end;
     }
