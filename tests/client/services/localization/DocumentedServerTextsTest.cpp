@@ -28,10 +28,9 @@ struct Placeholder {
 const Placeholder kPlaceholders[] = {{"NAME", "ravi_07"}, {"MIN", "20"}, {"MAX", "400"},
                                      {"N", "35.50"},      {"B", "50"},   {"CARD", "7_3"}};
 
-// Quoted text in those sections that names no text the server sends (bots' names among them).
+// Quoted text in those sections that names no text the server sends.
 const std::set<std::string> kNotSent = {
-    "YYYY-MM-DD HH:MM:SS", "Scene values", "Dummy 2",  "Dummy 3", "Bot N",
-    "The result",          "Bot Meera",    "Bot Arjun"};
+    "YYYY-MM-DD HH:MM:SS", "Scene values", "Dummy 2", "Dummy 3", "Bot N", "The result"};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
