@@ -68,6 +68,13 @@ void TopBar(engine::GameObject& root, Table& table, GameManager& game) {
     game.codeText =
         B::Label(code, "Code", "", {.fontSize = 20, .colour = P::kGold}, {0, 0}, {150, 30});
     code->SetActive(false);
+    // In the private code's place: a private table plays no variation.
+    game.variationText = B::Label(bar, "Variation", "",
+                                  {.fontSize = 20,
+                                   .colour = P::kGold,
+                                   .fontStyle = engine::FontStyle::Bold,
+                                   .alignment = kLeft},
+                                  {-250, 10}, {200, 30});
     const TextStyle badge{.fontSize = 18, .colour = P::kGold};
     game.gpsObject =
         LobbyPieces::Text(bar, "Gps", "table_gps", badge, {-120, 10}, {50, 26})->gameObject();
@@ -167,10 +174,6 @@ void Pot(engine::GameObject& root, GameManager& game) {
         stack.rectTransform.SetSize(34, 34);
         stack.AddComponent<engine::Image>("chip_10");
     });
-    game.variationText =
-        B::Label(&root, "Variation", "",
-                 {.fontSize = 26, .colour = P::kGold, .fontStyle = engine::FontStyle::Bold},
-                 {0, 262}, {180, 30});
 }
 
 void BuildView(engine::GameObject& root) {
