@@ -1,4 +1,5 @@
 // marigolds-server: the reference game server on its own.
+#include "app/server/AdminCommand.h"
 #include "server/assembly/ReferenceServer.h"
 #include "server/core/Server.h"
 #include "server/http/HttpService.h"
@@ -8,9 +9,16 @@
 #include <iostream>
 #include <optional>
 #include <pthread.h>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "admin") {
+        return server::admin::RunAdmin(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                       std::cerr);
+    }
     CLI::App app{"Marigolds reference game server"};
+    app.footer("marigolds-server admin --help: the administrator's commands on the data folder");
     std::optional<std::string> host;
     std::optional<std::uint16_t> port;
     std::optional<std::string> dataDir;

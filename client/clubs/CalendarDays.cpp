@@ -1,8 +1,10 @@
 #include "client/clubs/CalendarDays.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace client::calendar_days {
 
@@ -26,6 +28,26 @@ std::string DateText(int year, int month, int day) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d", year, month, day);
     return text;
+}
+
+std::string TodayText() {
+    const engine::DateTime today = engine::Clock::Now();
+    return DateText(today.year, today.month, today.day);
+}
+
+int UtcOffsetOn(const std::string& day) {
+    std::tm local{};
+    if (std::sscanf(day.c_str(), "%d/%d/%d", &local.tm_year, &local.tm_mon, &local.tm_mday) == 3) {
+        local.tm_year -= 1900;
+        local.tm_mon -= 1;
+        local.tm_hour = 12;
+        local.tm_isdst = -1;
+        if (std::mktime(&local) != -1)
+            return static_cast<int>(local.tm_gmtoff / 60);
+    }
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
 }
 
 } // namespace client::calendar_days

@@ -46,7 +46,11 @@ void ClubAmountRequest::OnExtensionRecieved(const std::string& cmd,
         club_forms::ShowRefusal(cmd, params);
         return;
     }
-    Warning::Show(Localization::GetString("club_amount_request_sent"));
+    // The demo approves a manager's small request at once; others wait for the administrator.
+    const bool approved = params.ContainsKey(clubs_commands::kApprovedKey) &&
+                          params.GetBool(clubs_commands::kApprovedKey);
+    Warning::Show(Localization::GetString(approved ? "club_amount_request_approved"
+                                                   : "club_amount_request_sent"));
     gameObject()->SetActive(false);
 }
 

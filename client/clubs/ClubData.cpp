@@ -9,42 +9,11 @@
 #include "client/session/MyInfo.h"
 #include "client/session/SFS.h"
 #include "client/ui/ListContainer.h"
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Label.h"
 
-#include <cstdio>
-#include <ctime>
-
 namespace client {
-
-namespace {
-
-std::string TodayText() {
-    const engine::DateTime today = engine::Clock::Now();
-    return calendar_days::DateText(today.year, today.month, today.day);
-}
-
-// The device's minutes east of UTC on `day` ("2026/02/01"), at its noon: zones change their
-// offset at night. The server turns the device's days into UTC times with it.
-int UtcOffsetOn(const std::string& day) {
-    std::tm local{};
-    if (std::sscanf(day.c_str(), "%d/%d/%d", &local.tm_year, &local.tm_mon, &local.tm_mday) == 3) {
-        local.tm_year -= 1900;
-        local.tm_mon -= 1;
-        local.tm_hour = 12;
-        local.tm_isdst = -1;
-        if (std::mktime(&local) != -1)
-            return static_cast<int>(local.tm_gmtoff / 60);
-    }
-    // Not a calendar day: today's offset is the nearest guess.
-    const std::time_t now = std::time(nullptr);
-    localtime_r(&now, &local);
-    return static_cast<int>(local.tm_gmtoff / 60);
-}
-
-} // namespace
 
 void ClubData::OnEnable() {
     response_ = SFS::ExtensionResponseReceived.Subscribe(
@@ -61,19 +30,20 @@ void ClubData::OnDisable() {
 }
 
 void ClubData::OnGetClubData() {
-    OnDateSelected(TodayText());
+    OnDateSelected(calendar_days::TodayText());
 }
 
 void ClubData::OnDateSelected(const std::string& day) {
-    const std::string today = TodayText();
+    const std::string today = calendar_days::TodayText();
     if (dateText)
         dateText->text = day + " - " + today;
     date = day;
+    endDate = today;
     realtime::DataObject params;
     params.PutUtfString(clubs_commands::kClubIdKey, MyInfo::clubId);
     params.PutUtfString(clubs_commands::kFromKey, day);
     params.PutUtfString(clubs_commands::kToKey, today);
-    params.PutInt(clubs_commands::kUtcOffsetKey, UtcOffsetOn(day));
+    params.PutInt(clubs_commands::kUtcOffsetKey, calendar_days::UtcOffsetOn(day));
     SFS::SendExtensionRequest(clubs_commands::kClubData, params);
 }
 

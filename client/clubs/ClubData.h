@@ -28,8 +28,9 @@ public:
     engine::Template<ClubGameItemList> gameRow;
     engine::Ref<engine::GameObject> gameParent;
 
-    // The start day ("2024/03/07") of the range asked last.
+    // The start day ("2024/03/07") and the last day of the range asked last.
     std::string date;
+    std::string endDate;
 
     // Asks for today alone.
     void OnGetClubData();

@@ -15,6 +15,7 @@ inline constexpr const char* kSendOut = "SendOut";
 inline constexpr const char* kClaimBack = "ClaimBack";
 inline constexpr const char* kTradeRecord = "TradeRecord";
 inline constexpr const char* kClubData = "ClubData";
+inline constexpr const char* kClubLedger = "ClubLedger";
 
 inline constexpr const char* kStatusKey = "status";
 inline constexpr const char* kMessageKey = "message";
@@ -35,5 +36,9 @@ inline constexpr const char* kClubDetailKey = "clubDetail";
 inline constexpr const char* kFromKey = "from";
 inline constexpr const char* kToKey = "to";
 inline constexpr const char* kUtcOffsetKey = "utcOffset";
+inline constexpr const char* kApprovedKey = "approved";
+inline constexpr const char* kAfterKey = "after";
+inline constexpr const char* kRowsKey = "rows";
+inline constexpr const char* kNextKey = "next";
 
 } // namespace client::clubs_commands

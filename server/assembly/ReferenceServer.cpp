@@ -121,7 +121,10 @@ ReferenceServer::Start(ReferenceServerOptions options) {
         const auto& db = self->signIn_->database();
         const auto& zone = self->signIn_->accounts().settings().zone;
         auto running = std::make_shared<tables::TableDirectory>();
-        if (auto error = clubs::ClubsExtension::AttachTo(*self->game_, db, zone, running)) {
+        const Chips approvedAtOnce =
+            options.demo ? game.demo.approveChipRequestsUpTo * kHundredthsPerChip : 0;
+        if (auto error =
+                clubs::ClubsExtension::AttachTo(*self->game_, db, zone, running, approvedAtOnce)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
         auto tables = tables::TableCommands::AttachTo(*self->game_, db, zone, running,

@@ -69,6 +69,29 @@ struct ClubPlay {
     void Add(const ClubPlay& later);
 };
 
+// One side of a ledger movement: the place's kind as the ledger writes it ("" when the chips
+// were minted or are burned), its key, and the name of the account it is one's, if any.
+struct MovementSide {
+    std::string kind;
+    std::int64_t owner = 0;
+    std::int64_t member = 0;
+    std::string name;
+};
+
+// A ledger row touching the club, as its manager's export lists it.
+struct ClubMovement {
+    std::int64_t row = 0;
+    // ISO 8601 in UTC.
+    std::string time;
+    MovementSide from;
+    MovementSide to;
+    Chips amount = 0;
+    std::string reason;
+    // The club table's name and the hand's number; "" and 0 when the movement has none.
+    std::string table;
+    std::int64_t hand = 0;
+};
+
 // Chips that moved between the club's bank and one member's chips in the club.
 struct ClubTrade {
     std::int64_t memberId = 0;

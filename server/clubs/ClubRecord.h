@@ -28,4 +28,7 @@ struct ClubView {
 // The club record of "ClubDetails" (docs/protocol.md, section 12), as JSON text.
 std::string ClubRecord(const Club& club, const ClubView& view);
 
+// A movement record of "ClubLedger" (docs/protocol.md, section 13), as JSON text.
+std::string MovementRecord(const ClubMovement& movement);
+
 } // namespace server::clubs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/clubs/ChipRequests.h"
 #include "server/clubs/ClubGate.h"
 #include "server/clubs/ClubPlayTotals.h"
 #include "server/clubs/ClubStore.h"
@@ -19,6 +20,10 @@ struct ClubServices {
     tables::TableDirectory& tables;
     ClubGate& gate;
     ClubPlayTotals& play;
+    ChipRequests& chipRequests;
+    // Chip requests of at most this many hundredths are approved at once (the demo's setting);
+    // 0: each waits for the administrator.
+    Chips approvedAtOnce = 0;
 };
 
 // Command name → handler, as a group of club commands offers them to the extension.

@@ -43,6 +43,11 @@ public:
     // What the settled hands of the club's tables (its `club_tables` rows) added up.
     virtual realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club,
                                                              const PlayRows& rows) = 0;
+    // The ledger's rows that touch the club (its bank, its fees, chips of its members, stakes on
+    // its tables) written from `rows.since` up to before `rows.before` and after row
+    // `rows.afterRow`, in the order they were written: at most `limit`.
+    virtual realtime::Expected<std::vector<ClubMovement>, std::string>
+    MovementsOf(std::int64_t club, const PlayRows& rows, std::int64_t limit) = 0;
     // The accounts whose club chips in the club are more than nothing, members or not (chips a
     // table cashes out to someone who left meanwhile stay in the club).
     virtual realtime::Expected<std::vector<std::int64_t>, std::string>
@@ -82,10 +87,6 @@ public:
                                                                     std::int64_t account,
                                                                     bool accept,
                                                                     const std::string& time) = 0;
-
-    // A request for chips for the club, kept for the service's administrator.
-    virtual std::optional<std::string> AddChipRequest(std::int64_t club, std::int64_t account,
-                                                      Chips amount, const std::string& time) = 0;
 };
 
 } // namespace server::clubs

@@ -3,6 +3,7 @@
 #include "server/clubs/ClubRecord.h"
 #include "server/clubs/ClubReply.h"
 #include "server/clubs/ClubTime.h"
+#include "server/clubs/SqliteChipRequests.h"
 #include "server/clubs/SqliteClubStore.h"
 #include "server/core/RequestParams.h"
 #include "server/core/Server.h"
@@ -21,12 +22,14 @@ constexpr const char* kRunningTables = "GetRunningTables";
 
 ClubsExtension::ClubsExtension(std::unique_ptr<ClubStore> store,
                                std::unique_ptr<economy::Ledger> ledger,
-                               std::shared_ptr<tables::TableDirectory> tables)
-    : store_(std::move(store)), ledger_(std::move(ledger)), tables_(std::move(tables)),
-      gate_(*store_), play_(*store_), membership_({*store_, *ledger_, *tables_, gate_, play_}),
-      joinRequests_({*store_, *ledger_, *tables_, gate_, play_}),
-      counter_({*store_, *ledger_, *tables_, gate_, play_}),
-      statistics_({*store_, *ledger_, *tables_, gate_, play_}) {
+                               std::unique_ptr<ChipRequests> chipRequests,
+                               std::shared_ptr<tables::TableDirectory> tables, Chips approvedAtOnce)
+    : store_(std::move(store)), ledger_(std::move(ledger)), chipRequests_(std::move(chipRequests)),
+      tables_(std::move(tables)), gate_(*store_), play_(*store_),
+      membership_({*store_, *ledger_, *tables_, gate_, play_, *chipRequests_, approvedAtOnce}),
+      joinRequests_({*store_, *ledger_, *tables_, gate_, play_, *chipRequests_, approvedAtOnce}),
+      counter_({*store_, *ledger_, *tables_, gate_, play_, *chipRequests_, approvedAtOnce}),
+      statistics_({*store_, *ledger_, *tables_, gate_, play_, *chipRequests_, approvedAtOnce}) {
     Handle(kClubDetails, [this](World& world, const ExtensionRequest& request) {
         HandleClubDetails(world, request);
     });
@@ -45,12 +48,16 @@ void ClubsExtension::Add(ClubCommands commands) {
     }
 }
 
-std::optional<std::string>
-ClubsExtension::AttachTo(Server& server, std::shared_ptr<storage::Database> db,
-                         const std::string& zone, std::shared_ptr<tables::TableDirectory> tables) {
-    auto extension =
-        std::make_shared<ClubsExtension>(std::make_unique<SqliteClubStore>(db),
-                                         std::make_unique<economy::Ledger>(db), std::move(tables));
+std::optional<std::string> ClubsExtension::AttachTo(Server& server,
+                                                    std::shared_ptr<storage::Database> db,
+                                                    const std::string& zone,
+                                                    std::shared_ptr<tables::TableDirectory> tables,
+                                                    Chips approvedAtOnce) {
+    auto ledger = std::make_unique<economy::Ledger>(db);
+    auto chipRequests = std::make_unique<SqliteChipRequests>(db, *ledger);
+    auto extension = std::make_shared<ClubsExtension>(std::make_unique<SqliteClubStore>(db),
+                                                      std::move(ledger), std::move(chipRequests),
+                                                      std::move(tables), approvedAtOnce);
     std::optional<std::string> error;
     server.Run([&](World& world) {
         const auto zones = world.ZoneNames();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/clubs/ChipRequests.h"
 #include "server/clubs/ClubGate.h"
 #include "server/clubs/ClubStore.h"
 #include "server/clubs/CounterCommands.h"
@@ -30,16 +31,17 @@ public:
     static constexpr const char* kNotMember = ClubGate::kNotMember;
     static constexpr const char* kUnavailable = ClubGate::kUnavailable;
 
-    // `tables` lists the running tables; the tables' commands open and close them.
+    // `tables` lists the running tables; the tables' commands open and close them. Chip requests
+    // of at most `approvedAtOnce` hundredths are approved as they come (0: none).
     ClubsExtension(std::unique_ptr<ClubStore> store, std::unique_ptr<economy::Ledger> ledger,
-                   std::shared_ptr<tables::TableDirectory> tables);
+                   std::unique_ptr<ChipRequests> chipRequests,
+                   std::shared_ptr<tables::TableDirectory> tables, Chips approvedAtOnce = 0);
 
     // Attaches the clubs on the SQLite file of the accounts to `zone` of `server`; the error
     // names what is missing.
-    static std::optional<std::string> AttachTo(Server& server,
-                                               std::shared_ptr<storage::Database> db,
-                                               const std::string& zone,
-                                               std::shared_ptr<tables::TableDirectory> tables);
+    static std::optional<std::string>
+    AttachTo(Server& server, std::shared_ptr<storage::Database> db, const std::string& zone,
+             std::shared_ptr<tables::TableDirectory> tables, Chips approvedAtOnce = 0);
 
     tables::TableDirectory& tables() { return *tables_; }
 
@@ -51,6 +53,7 @@ private:
 
     std::unique_ptr<ClubStore> store_;
     std::unique_ptr<economy::Ledger> ledger_;
+    std::unique_ptr<ChipRequests> chipRequests_;
     std::shared_ptr<tables::TableDirectory> tables_;
     ClubGate gate_;
     ClubPlayTotals play_;

@@ -312,11 +312,34 @@ void MembershipCommands::AskForChips(World& world, const ExtensionRequest& reque
         Refuse(world, request, "Amount must be more than zero");
         return;
     }
-    if (auto error = services_.store.AddChipRequest(member->club.id, *account, *chips, NowUtc())) {
-        services_.gate.Unavailable(world, request, *error);
+    const std::int64_t club = member->club.id;
+    auto asked = services_.chipRequests.Add(club, *account, *chips, NowUtc());
+    if (!asked) {
+        services_.gate.Unavailable(world, request, asked.error());
         return;
     }
-    Answer(world, request, NamingClub(member->club.id));
+    auto answer = NamingClub(club);
+    bool approved = false;
+    // Only a manager's: a member must not fill the bank he is paid from.
+    if (member->manager && *chips <= services_.approvedAtOnce) {
+        // The request stays kept as approved, the same as an administrator's approval.
+        auto approval = services_.chipRequests.Approve(*asked, "demo", NowUtc());
+        approved = approval.has_value();
+        if (!approved) {
+            // It waits for the administrator instead, as a larger one does.
+            world.Log("clubs: chip request " + std::to_string(*asked) +
+                      " not approved at once: " + approval.error().message);
+        }
+    }
+    answer.PutBool("approved", approved);
+    answer.PutUtfString("message", approved ? "Chips added to the club's bank"
+                                            : "Request sent to the administrator");
+    Answer(world, request, std::move(answer));
+    if (approved) {
+        if (auto error = PushClubUpdate(world, services_.store, club, request.user->zone())) {
+            world.Log("clubs: no update after ClubAmountRequest: " + *error);
+        }
+    }
 }
 
 } // namespace server::clubs

@@ -330,15 +330,4 @@ realtime::Expected<bool, std::string> SqliteClubStore::SettleJoinRequest(std::in
     return true;
 }
 
-std::optional<std::string> SqliteClubStore::AddChipRequest(std::int64_t club, std::int64_t account,
-                                                           Chips amount, const std::string& time) {
-    auto statement = db_->Prepare("INSERT INTO club_chip_requests (club_id, account_id, amount, "
-                                  "time) VALUES (?1, ?2, ?3, ?4)");
-    if (!statement) {
-        return statement.error();
-    }
-    statement->Bind(1, club).Bind(2, account).Bind(3, amount).Bind(4, time);
-    return statement->Run();
-}
-
 } // namespace server::clubs

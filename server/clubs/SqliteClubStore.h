@@ -20,6 +20,8 @@ public:
     realtime::Expected<std::vector<ClubTrade>, std::string> TradesOf(std::int64_t club) override;
     realtime::Expected<ClubPlay, std::string> PlayOf(std::int64_t club,
                                                      const PlayRows& rows) override;
+    realtime::Expected<std::vector<ClubMovement>, std::string>
+    MovementsOf(std::int64_t club, const PlayRows& rows, std::int64_t limit) override;
     realtime::Expected<std::vector<std::int64_t>, std::string>
     ChipHoldersOf(std::int64_t club) override;
     realtime::Expected<bool, std::string> HoldsStake(std::int64_t club,
@@ -43,8 +45,6 @@ public:
     realtime::Expected<bool, std::string> SettleJoinRequest(std::int64_t club, std::int64_t account,
                                                             bool accept,
                                                             const std::string& time) override;
-    std::optional<std::string> AddChipRequest(std::int64_t club, std::int64_t account, Chips amount,
-                                              const std::string& time) override;
 
 private:
     std::optional<std::string> InsertMember(std::int64_t club, std::int64_t account,

@@ -88,10 +88,10 @@ DemoConfig ReadDemo(const json& object, DemoConfig demo) {
     if (!object.is_object()) {
         throw std::runtime_error("demo must be an object");
     }
-    CheckKeys(
-        object,
-        {"clubName", "bankChips", "memberChips", "classicBoot", "noLimitBoot", "variationBoot"},
-        "demo");
+    CheckKeys(object,
+              {"clubName", "bankChips", "memberChips", "classicBoot", "noLimitBoot",
+               "variationBoot", "approveChipRequestsUpTo"},
+              "demo");
     Read(object, "clubName", demo.clubName);
     if (demo.clubName.empty()) {
         throw std::runtime_error("demo clubName must not be empty");
@@ -101,6 +101,7 @@ DemoConfig ReadDemo(const json& object, DemoConfig demo) {
     ReadChips(object, "classicBoot", 1, demo.classicBoot);
     ReadChips(object, "noLimitBoot", 1, demo.noLimitBoot);
     ReadChips(object, "variationBoot", 1, demo.variationBoot);
+    ReadChips(object, "approveChipRequestsUpTo", 0, demo.approveChipRequestsUpTo);
     return demo;
 }
 

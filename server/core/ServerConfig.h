@@ -64,6 +64,9 @@ struct DemoConfig {
     std::int64_t classicBoot = 10;
     std::int64_t noLimitBoot = 50;
     std::int64_t variationBoot = 20;
+    // A club manager's chip request of at most this many chips is approved at once, so that a
+    // new manager can try his bank; larger ones wait for the administrator. 0: none at once.
+    std::int64_t approveChipRequestsUpTo = 100000;
 };
 
 struct ServerConfig {

@@ -61,14 +61,25 @@ std::optional<LedgerError> Ledger::Transfer(const Place& from, const Place& to, 
 }
 
 std::optional<LedgerError> Ledger::Apply(std::span<const Movement> movements) {
+    auto transaction = storage::Transaction::Begin(*db_);
+    if (!transaction) {
+        return Storage(transaction.error());
+    }
+    if (auto failed = ApplyIn(*transaction, movements)) {
+        return failed;
+    }
+    if (auto error = transaction->Commit()) {
+        return Storage(*error);
+    }
+    return std::nullopt;
+}
+
+std::optional<LedgerError> Ledger::ApplyIn(storage::Transaction&,
+                                           std::span<const Movement> movements) {
     for (const auto& movement : movements) {
         if (auto refused = Check(movement)) {
             return refused;
         }
-    }
-    auto transaction = storage::Transaction::Begin(*db_);
-    if (!transaction) {
-        return Storage(transaction.error());
     }
     // Each movement sees the balances the ones before it left; the first that fails takes the
     // whole batch back with the transaction.
@@ -76,9 +87,6 @@ std::optional<LedgerError> Ledger::Apply(std::span<const Movement> movements) {
         if (auto failed = Move(movement)) {
             return failed;
         }
-    }
-    if (auto error = transaction->Commit()) {
-        return Storage(*error);
     }
     return std::nullopt;
 }

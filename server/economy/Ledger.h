@@ -4,6 +4,7 @@
 #include "server/economy/Place.h"
 #include "server/economy/WireChips.h"
 #include "server/storage/Database.h"
+#include "server/storage/Transaction.h"
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,10 @@ public:
                                         std::string reason, HandRef hand = {});
     // Every movement in order, or none of them: a hand's settlement is one call.
     std::optional<LedgerError> Apply(std::span<const Movement> movements);
+    // As Apply, inside the caller's open transaction, so that the movements commit together with
+    // what else it writes; after an error the caller lets the transaction roll back.
+    std::optional<LedgerError> ApplyIn(storage::Transaction& open,
+                                       std::span<const Movement> movements);
 
     realtime::Expected<Chips, LedgerError> Balance(const Place& place);
     // The places of `kind` that `owner` has holding chips (not players' balances), by member:

@@ -1,7 +1,10 @@
 #include "client/scenes/lobby/StatisticsSection.h"
 
+#include "client/clubs/CalendarDays.h"
 #include "client/clubs/CalendarGenerator.h"
 #include "client/clubs/ClubData.h"
+#include "client/clubs/ClubLedgerExport.h"
+#include "client/clubs/DatePicker.h"
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
 #include "client/scenes/lobby/ClubSectionPieces.h"
@@ -11,8 +14,10 @@
 #include "client/ui/ClickAction.h"
 #include "client/ui/MenuManager.h"
 #include "client/ui/ToggleAction.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
@@ -29,6 +34,7 @@ constexpr engine::Vector2 kRowSize{860, 46};
 constexpr float kRowPitch = 52;
 constexpr float kFeeX = -330, kBootX = -150, kTypeX = 40, kCreatedX = 290;
 constexpr float kCell = 60, kWeek = 44;
+constexpr float kPickerY = 188, kTotalY = 116, kHeadingY = 78;
 
 engine::Template<ClubGameItemList> GameRow() {
     return B::RowTemplate<ClubGameItemList>(
@@ -46,11 +52,38 @@ engine::Template<ClubGameItemList> GameRow() {
 // A total: its name over its value.
 engine::Ref<engine::Label> Total(engine::GameObject* body, const std::string& name,
                                  const std::string& key, float x) {
-    L::Text(body, name + "Label", key, {.fontSize = 16, .colour = L::kMuted}, {x, 186}, {280, 26});
+    L::Text(body, name + "Label", key, {.fontSize = 16, .colour = L::kMuted}, {x, kTotalY + 32},
+            {280, 26});
     return L::Value(
         body, name,
-        {.fontSize = 28, .colour = Palette::kGreen, .fontStyle = engine::FontStyle::Bold}, {x, 154},
-        {280, 38});
+        {.fontSize = 28, .colour = Palette::kGreen, .fontStyle = engine::FontStyle::Bold},
+        {x, kTotalY}, {280, 38});
+}
+
+// The start day in three lists (day, month, year) for who would rather not page the calendar,
+// with the button that shows the statistics from it.
+void StartDayLists(engine::GameObject* body, const engine::Ref<ClubData>& data) {
+    L::Text(body, "FromLabel", "club_from_day",
+            {.fontSize = 18, .colour = Palette::kInk, .alignment = kLeft}, {-400, kPickerY},
+            {96, 40});
+    engine::GameObject* holder = B::Panel(body, "StartDay", {-190, kPickerY}, {320, 44});
+    auto* picker = holder->AddComponent<DatePicker>();
+    const auto list = [&](const char* name, float x, float width) {
+        return B::Panel(holder, name, {x, 0}, {width, 44})->AddComponent<engine::Dropdown>();
+    };
+    picker->dateDropdown = list("Day", -120, 70);
+    picker->monthDropdown = list("Month", -25, 110);
+    picker->yearDropDown = list("Year", 105, 100);
+    // This year and the one before: a club's statistics are of recent days.
+    picker->maxYear = engine::Clock::Now().year;
+    picker->minYear = picker->maxYear - 1;
+    ClickAction::Attach(L::Button(body, "ShowFromDay", "club_show_from_day", {50, kPickerY},
+                                  {130, 44}, L::kBlue, 20),
+                        [data, picker = engine::Ref<DatePicker>(picker)] {
+                            if (data && picker)
+                                data->OnDateSelected(calendar_days::DateText(
+                                    picker->year(), picker->month(), picker->date()));
+                        });
 }
 
 // The month calendar, a box over the statistics.
@@ -145,17 +178,27 @@ void StatisticsSection::Build(MenuManager& menu) {
                                .colour = L::kMuted,
                                .fontStyle = engine::FontStyle::Bold,
                                .alignment = kLeft};
-    L::Text(body, "FeeHeading", "club_column_fee", heading, {kFeeX, 112}, {170, 28});
-    L::Text(body, "BootHeading", "club_column_boot", heading, {kBootX, 112}, {180, 28});
-    L::Text(body, "TypeHeading", "club_column_type", heading, {kTypeX, 112}, {180, 28});
+    L::Text(body, "FeeHeading", "club_column_fee", heading, {kFeeX, kHeadingY}, {170, 28});
+    L::Text(body, "BootHeading", "club_column_boot", heading, {kBootX, kHeadingY}, {180, 28});
+    L::Text(body, "TypeHeading", "club_column_type", heading, {kTypeX, kHeadingY}, {180, 28});
     L::Text(body, "CreatedHeading", "club_column_opened",
             {.fontSize = 16, .colour = L::kMuted, .fontStyle = engine::FontStyle::Bold},
-            {kCreatedX, 112}, {260, 28});
+            {kCreatedX, kHeadingY}, {260, 28});
     engine::GameObject* list =
-        ScrolledList::Build(body, "GameList", {0, -78}, {892, 348}, kRowPitch, L::kWell);
+        ScrolledList::Build(body, "GameList", {0, -98}, {892, 308}, kRowPitch, L::kWell);
     B::Panel(list, "GamesStart", {0, 0}, {0, 0});
     data->gameParent = list;
     data->gameRow = GameRow();
+
+    StartDayLists(body, owner);
+    auto* exporter = body->AddComponent<ClubLedgerExport>();
+    exporter->data = owner;
+    ClickAction::Attach(L::Button(body, "ExportCsv", "club_export_csv", {340, kPickerY}, {170, 44},
+                                  Palette::kGreen, 20),
+                        [exporter = engine::Ref<ClubLedgerExport>(exporter)] {
+                            if (exporter)
+                                exporter->OnExport();
+                        });
 
     CalendarGenerator* calendar = Calendar(body);
     ClickAction::Attach(

@@ -25,7 +25,7 @@ constexpr const char* kCommands[] = {
     clubs_commands::kGetAllClubRequest, clubs_commands::kJoinClub,
     clubs_commands::kSendOut,           clubs_commands::kClaimBack,
     clubs_commands::kTradeRecord,       clubs_commands::kClubData,
-    lobby_commands::kClubDetails};
+    clubs_commands::kClubLedger,        lobby_commands::kClubDetails};
 
 } // namespace
 

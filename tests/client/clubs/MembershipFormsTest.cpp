@@ -202,6 +202,16 @@ TEST_F(ClubAmountRequestTest, SentRequestNamesTheCurrentClubAndSaysItWaitsForThe
     EXPECT_EQ(WarningShown(), "Club amount request sent to admin, Wait for sometime");
 }
 
+TEST_F(ClubAmountRequestTest, ARequestTheDemoApprovedAtOnceSaysTheChipsAreInTheBank) {
+    auto approved = Status(true);
+    approved.PutBool("approved", true);
+    AnswerWith(clubs_commands::kClubAmountRequest, approved);
+    request->clubAmountField->text("500");
+    ASSERT_TRUE(Click(request->requestButton->gameObject()));
+    ASSERT_TRUE(WaitUntil([&] { return !form->activeSelf(); }));
+    EXPECT_EQ(WarningShown(), "Chips added to the club's bank");
+}
+
 TEST_F(ClubAmountRequestTest, RefusalKeepsTheFormOpenAndSaysWhy) {
     AnswerWith(clubs_commands::kClubAmountRequest, Status(false, "A request is already waiting"));
     request->clubAmountField->text("100");

@@ -40,6 +40,7 @@ TEST_F(ClubCommandRights, EveryClubCommandChecksSignInMembershipAndManagerInThat
         {"ClaimBack", Transfer(club, 1, {"Ravi"})},
         {"TradeRecord", ClubKey("clubId", club)},
         {"ClubData", range},
+        {"ClubLedger", range},
     };
     const std::set<std::string> forMembers = {"LeaveClub", "ClubAmountRequest", "TradeRecord"};
     const std::set<std::string> forAnyone = {"CreateClub", "ClubRequest"};

@@ -1,3 +1,4 @@
+#include "client/clubs/DatePicker.h"
 #include "client/scenes/Scenes.h"
 #include "client/services/Localization.h"
 #include "client/services/LocalizationPack.h"
@@ -93,15 +94,27 @@ protected:
                     Check(PathOf(field->gameObject()) + " (placeholder)", field->placeholder);
                     ++checked;
                 }
+                // A date picker's lists hold days and years, which read the same in every
+                // language, and months, which are texts of the pack in use.
+                std::set<const engine::Dropdown*> dateLists;
+                for (auto* picker : root->GetComponentsInChildren<DatePicker>(true))
+                    for (const auto* list :
+                         {picker->dateDropdown.get(), picker->monthDropdown.get(),
+                          picker->yearDropDown.get()})
+                        dateLists.insert(list);
                 for (auto* dropdown : root->GetComponentsInChildren<engine::Dropdown>(true))
                     for (const auto& option : dropdown->options) {
-                        // A language is listed by its own pack's name.
+                        ++checked;
+                        if (dateLists.contains(dropdown)) {
+                            Check(PathOf(dropdown->gameObject()) + " (option)", option.text);
+                            continue;
+                        }
+                        // Any other list is of languages, each by its own pack's name.
                         bool named = false;
                         for (const auto& [key, pack] : packs_)
                             named |= pack.strings.value("language_name", "") == option.text;
                         EXPECT_TRUE(named)
                             << PathOf(dropdown->gameObject()) << " lists \"" << option.text << "\"";
-                        ++checked;
                     }
             }
         };
@@ -224,6 +237,23 @@ TEST_F(TranslationWalkTest, TheWalkFailsOnATextThatIsNoPackValue) {
         ->GetComponent<engine::Label>()
         ->text = "Untranslated";
     EXPECT_NONFATAL_FAILURE(CheckScene(), "Canvas/LoginPanel/Hint shows \"Untranslated\"");
+}
+
+TEST_F(TranslationWalkTest, ADatePickersListsPassWithNumbersAndPackMonthsAlone) {
+    UsePack(packs_.at("Hi-IN"));
+    engine::SceneManager::LoadScene("Lobby");
+    StepFrames(1);
+    auto* picker = engine::GameObject::Find("Canvas")->GetComponentInChildren<DatePicker>(true);
+    ASSERT_NE(picker, nullptr) << "the statistics place a date picker";
+    // Filled as the section opens; it is closed here.
+    picker->UpdateAll();
+    ASSERT_FALSE(picker->monthDropdown->options.empty());
+    EXPECT_GT(CheckScene(), 5);
+    picker->monthDropdown->options[0].text = "January";
+    EXPECT_NONFATAL_FAILURE(CheckScene(), "Month (option) shows \"January\"");
+    picker->monthDropdown->options[0].text = "1";
+    picker->yearDropDown->options[0].text = "Year one";
+    EXPECT_NONFATAL_FAILURE(CheckScene(), "Year (option) shows \"Year one\"");
 }
 
 } // namespace
