@@ -57,10 +57,12 @@ realtime::Expected<std::int64_t, std::string> SqliteChipRequests::Add(std::int64
 
 realtime::Expected<std::vector<ChipRequest>, std::string> SqliteChipRequests::List() {
     auto statement = db_->Prepare(R"sql(
-SELECT r.id, r.club_id, c.name, a.username, r.amount, strftime(?1, r.time), r.status,
-       coalesce(strftime(?1, r.decided), ''), coalesce(r.decided_by, ''), r.reason
+SELECT r.id, r.club_id, c.name, a.username, r.amount, strftime(?1, r.time),
+       coalesce(d.status, 'waiting'), coalesce(strftime(?1, d.decided), ''),
+       coalesce(d.decided_by, ''), coalesce(d.reason, '')
 FROM club_chip_requests r JOIN clubs c ON c.id = r.club_id JOIN accounts a ON a.id = r.account_id
-ORDER BY r.status <> 'waiting', CASE WHEN r.status = 'waiting' THEN r.id ELSE -r.id END
+LEFT JOIN club_chip_decisions d ON d.request_id = r.id
+ORDER BY d.request_id IS NOT NULL, CASE WHEN d.request_id IS NULL THEN r.id ELSE -r.id END
 LIMIT ?2)sql");
     if (!statement) {
         return MakeUnexpected(statement.error());
@@ -84,9 +86,10 @@ LIMIT ?2)sql");
 
 realtime::Expected<ChipApproval, ChipDecisionError> SqliteChipRequests::Waiting(std::int64_t id) {
     auto statement = db_->Prepare(R"sql(
-SELECT r.club_id, r.amount, r.status, coalesce(strftime(?2, r.decided), ''), c.name,
-       c.disbanded IS NOT NULL
-FROM club_chip_requests r JOIN clubs c ON c.id = r.club_id WHERE r.id = ?1)sql");
+SELECT r.club_id, r.amount, coalesce(d.status, 'waiting'), coalesce(strftime(?2, d.decided), ''),
+       c.name, c.disbanded IS NOT NULL
+FROM club_chip_requests r JOIN clubs c ON c.id = r.club_id
+LEFT JOIN club_chip_decisions d ON d.request_id = r.id WHERE r.id = ?1)sql");
     if (!statement) {
         return MakeUnexpected(Storage(statement.error()));
     }
@@ -119,8 +122,9 @@ std::optional<ChipDecisionError> SqliteChipRequests::Mark(std::int64_t id, const
                                                           const std::string& decidedBy,
                                                           const std::string& reason,
                                                           const std::string& time) {
-    auto statement = db_->Prepare("UPDATE club_chip_requests SET status = ?2, decided = ?3, "
-                                  "decided_by = ?4, reason = ?5 WHERE id = ?1");
+    // The decision's key is the request's: a second one is refused by the database too.
+    auto statement = db_->Prepare("INSERT INTO club_chip_decisions (request_id, status, decided, "
+                                  "decided_by, reason) VALUES (?1, ?2, ?3, ?4, ?5)");
     if (!statement) {
         return Storage(statement.error());
     }

@@ -203,16 +203,17 @@ UPDATE club_tables SET record = json_set(record,
     '$.creator', (SELECT manager_id FROM clubs WHERE clubs.id = club_tables.club_id),
     '$.botSeats', 0);
 )sql"},
-    // Chip requests are decided once, by the administrator or the demo's at-once approval: who
-    // decided, when, and the reason a refusal gives stay with the request. The waiting ones are
-    // read first, in the order they came.
+    // Chip requests are decided once, by the administrator or the demo's at-once approval: one
+    // decision row per request at most (who decided, when, the reason a refusal gives); a
+    // request without one waits.
     Migration{"chip request decisions", R"sql(
-ALTER TABLE club_chip_requests ADD COLUMN status TEXT NOT NULL DEFAULT 'waiting'
-    CHECK (status IN ('waiting', 'approved', 'refused'));
-ALTER TABLE club_chip_requests ADD COLUMN decided TEXT;
-ALTER TABLE club_chip_requests ADD COLUMN decided_by TEXT;
-ALTER TABLE club_chip_requests ADD COLUMN reason TEXT NOT NULL DEFAULT '';
-CREATE INDEX club_chip_requests_status ON club_chip_requests (status, id);
+CREATE TABLE IF NOT EXISTS club_chip_decisions (
+    request_id INTEGER PRIMARY KEY REFERENCES club_chip_requests (id),
+    status     TEXT NOT NULL CHECK (status IN ('approved', 'refused')),
+    decided    TEXT NOT NULL,
+    decided_by TEXT NOT NULL,
+    reason     TEXT NOT NULL
+);
 )sql"},
 };
 

@@ -3,6 +3,8 @@
 #include "server/tables/RunningTable.h"
 #include "tables/TablesFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace testing_support;
@@ -176,7 +178,13 @@ TEST_F(TableRoomsTest, AnOlderFilesTableGetsItsManagerAsItsCreatorAndNoBotSeats)
     ASSERT_EQ(database->Execute(
                   "UPDATE club_tables SET record = json_remove(record, '$.creator', '$.botSeats')"),
               std::nullopt);
-    const auto steps = std::to_string(server::storage::Schema().size() - 1);
+    // Back to before that step; the steps after it run again too.
+    const auto schema = server::storage::Schema();
+    const auto step = std::find_if(schema.begin(), schema.end(), [](const auto& migration) {
+        return migration.name == "table makers and bot seats";
+    });
+    ASSERT_NE(step, schema.end());
+    const auto steps = std::to_string(step - schema.begin());
     ASSERT_EQ(database->Execute("PRAGMA user_version = " + steps), std::nullopt);
     StartServer();
 
