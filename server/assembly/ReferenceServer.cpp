@@ -9,6 +9,7 @@
 #include "server/demo/SqliteDemoStore.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
+#include "server/rewards/RewardsExtension.h"
 #include "server/rooms/rummy/RummyRooms.h"
 #include "server/rooms/teenpatti/TeenPattiTables.h"
 #include "server/tables/TableCommands.h"
@@ -125,6 +126,11 @@ ReferenceServer::Start(ReferenceServerOptions options) {
             options.demo ? game.demo.approveChipRequestsUpTo * kHundredthsPerChip : 0;
         if (auto error =
                 clubs::ClubsExtension::AttachTo(*self->game_, db, zone, running, approvedAtOnce)) {
+            return realtime::MakeUnexpected(std::move(*error));
+        }
+        if (auto error = rewards::RewardsExtension::AttachTo(
+                *self->game_, db, zone, std::move(options.rewardPlan),
+                self->signIn_->accounts().settings().wallClock)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
         auto tables = tables::TableCommands::AttachTo(*self->game_, db, zone, running,

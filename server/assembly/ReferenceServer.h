@@ -3,6 +3,7 @@
 #include "realtime/Expected.h"
 #include "server/accounts/SignInServices.h"
 #include "server/core/ServerConfig.h"
+#include "server/rewards/RewardPlan.h"
 #include "server/tables/TableChoices.h"
 
 #include <cstdint>
@@ -51,6 +52,8 @@ struct ReferenceServerOptions {
     // data file, its tables opened at every start, every new account joining it. Needs the
     // sign-in.
     bool demo = false;
+    // The chips of each daily reward day (with the sign-in), on the sign-in's clock.
+    rewards::RewardPlan rewardPlan = rewards::RewardPlan::Default();
 
     static constexpr int kDefaultHttpPort = 9934;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "cards/GameDeck.h"
 #include "cards/SeededRandom.h"
 #include "cards/ShuffleSeed.h"
 

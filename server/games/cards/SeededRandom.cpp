@@ -9,9 +9,9 @@ SeededRandom::SeededRandom(const ShuffleSeed& seed) : key_(seed.bytes()) {}
 
 void SeededRandom::Refill() {
     static const std::array<unsigned char, kBlockBytes * kBlocksPerRefill> zeros{};
-    static const unsigned char nonce[crypto_stream_chacha20_NONCEBYTES] = {};
-    crypto_stream_chacha20_xor_ic(buffer_.data(), zeros.data(), zeros.size(), nonce, nextBlock_,
-                                  key_.data());
+    static const unsigned char nonce[crypto_stream_chacha20_ietf_NONCEBYTES] = {};
+    crypto_stream_chacha20_ietf_xor_ic(buffer_.data(), zeros.data(), zeros.size(), nonce,
+                                       nextBlock_, key_.data());
     nextBlock_ += kBlocksPerRefill;
     position_ = 0;
 }

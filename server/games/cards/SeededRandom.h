@@ -7,10 +7,11 @@
 
 namespace server::games {
 
-// Deterministic bounded integers from a seed: the ChaCha20 keystream (libsodium's original
-// ChaCha20, key = the seed, 8-byte all-zero nonce, block counter from 0) read as little-endian
-// 32-bit words. A bound n takes the next word below the largest multiple of n and reduces it
-// modulo n, so every value is equally likely. Anyone with the seed gets the same sequence.
+// Deterministic bounded integers from a seed, as docs/fair-shuffle.md gives them: the ChaCha20
+// keystream (IETF variant, key = the seed, 12-byte all-zero nonce, block counter from 0) read as
+// little-endian 32-bit words. A bound n takes the next word below the largest multiple of n and
+// reduces it modulo n, so every value is equally likely. Anyone with the seed gets the same
+// sequence.
 class SeededRandom {
 public:
     explicit SeededRandom(const ShuffleSeed& seed);
@@ -26,7 +27,7 @@ private:
     static constexpr size_t kBlockBytes = 64;
     static constexpr size_t kBlocksPerRefill = 16;
     ShuffleSeed::Bytes key_;
-    std::uint64_t nextBlock_ = 0;
+    std::uint32_t nextBlock_ = 0;
     std::array<unsigned char, kBlockBytes * kBlocksPerRefill> buffer_{};
     size_t position_ = buffer_.size();
 };

@@ -230,7 +230,7 @@ void RummyTable::BeginGame() {
     }
     Emit(Audience::Everyone(), boot);
 
-    shoe_.emplace(OrderedDeck(2), seeds_ ? seeds_() : ShuffleSeed::Fresh());
+    shoe_.emplace(StartingDeck(GameDeck::Rummy), seeds_ ? seeds_() : ShuffleSeed::Fresh());
     Emit(Audience::Everyone(), HandStarted{handNumber_, shoe_->seed().Commitment()});
     for (int round = 0; round < 13; ++round)
         for (Participant& p : game_)

@@ -346,7 +346,7 @@ void TeenPattiTable::Deal() {
     Emit(Audience::Everyone(), boot);
     EmitPot();
 
-    shoe_.emplace(OrderedDeck(1), seeds_ ? seeds_() : ShuffleSeed::Fresh());
+    shoe_.emplace(StartingDeck(GameDeck::TeenPatti), seeds_ ? seeds_() : ShuffleSeed::Fresh());
     Emit(Audience::Everyone(), HandStarted{handNumber_, shoe_->seed().Commitment()});
     for (int round = 0; round < 3; ++round)
         for (Participant& p : hand_)
