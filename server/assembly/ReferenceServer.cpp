@@ -9,7 +9,7 @@
 #include "server/demo/SqliteDemoStore.h"
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
-#include "server/rewards/RewardsExtension.h"
+#include "server/rewards/RewardCommands.h"
 #include "server/rooms/rummy/RummyRooms.h"
 #include "server/rooms/teenpatti/TeenPattiTables.h"
 #include "server/tables/TableCommands.h"
@@ -128,7 +128,7 @@ ReferenceServer::Start(ReferenceServerOptions options) {
                 clubs::ClubsExtension::AttachTo(*self->game_, db, zone, running, approvedAtOnce)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
-        if (auto error = rewards::RewardsExtension::AttachTo(
+        if (auto error = rewards::RewardCommands::AttachTo(
                 *self->game_, db, zone, std::move(options.rewardPlan),
                 self->signIn_->accounts().settings().wallClock)) {
             return realtime::MakeUnexpected(std::move(*error));

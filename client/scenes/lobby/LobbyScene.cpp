@@ -15,6 +15,7 @@
 #include "client/scenes/lobby/LobbySections.h"
 #include "client/scenes/lobby/LobbyTopBar.h"
 #include "client/scenes/lobby/MembersSection.h"
+#include "client/scenes/lobby/RewardsSection.h"
 #include "client/scenes/lobby/SettingsSection.h"
 #include "client/scenes/lobby/StatisticsSection.h"
 #include "client/scenes/lobby/TablesSection.h"
@@ -59,6 +60,7 @@ void LobbyScene::Build() {
     ChipCounterSection::Build(*menu);
     TradeRecordsSection::Build(*menu);
     StatisticsSection::Build(*menu);
+    RewardsSection::Build(*lobby, *menu, bar);
     ClubHeaderButtons::Build(*header, *menu);
 
     lobby->connectionRetry = ConnectionHealth::Build(canvas, bar, {584, 0});

@@ -37,6 +37,7 @@ const std::vector<LobbySections::Slot>& LobbySections::Slots() {
         {LobbySection::AskForChips, "AskForChips", "club_ask_chips"},
         {LobbySection::LeaveClub, "LeaveClub", "club_leave"},
         {LobbySection::DisbandClub, "DisbandClub", "club_disband"},
+        {LobbySection::Rewards, "Rewards", "rewards_title"},
     };
     return slots;
 }

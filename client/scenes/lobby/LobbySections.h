@@ -33,6 +33,7 @@ enum class LobbySection {
     AskForChips,
     LeaveClub,
     DisbandClub,
+    Rewards,
 };
 
 /// Builds the lobby's menu (a MenuManager) and finds its sections. Every section but `Tables`

@@ -1,8 +1,8 @@
 #include "accounts/AccountsFixture.h"
 #include "server/accounts/SignInServices.h"
 #include "server/economy/Ledger.h"
+#include "server/rewards/RewardCommands.h"
 #include "server/rewards/RewardTime.h"
-#include "server/rewards/RewardsExtension.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +12,7 @@ using namespace testing_support;
 using namespace std::chrono_literals;
 using realtime::ClientEventType;
 using realtime::DataObject;
-using server::rewards::RewardsExtension;
+using server::rewards::RewardCommands;
 
 // The rewards over the wire on the live server, its clock driven by the test.
 class Rewards : public AccountsFixture {
@@ -77,7 +77,7 @@ protected:
         auto statement = database->Prepare(
             "SELECT COUNT(*) FROM chip_ledger WHERE reason = ?1 AND from_kind IS NULL");
         EXPECT_TRUE(statement) << statement.error();
-        statement->Bind(1, std::string(RewardsExtension::kMintReason));
+        statement->Bind(1, std::string(RewardCommands::kMintReason));
         EXPECT_EQ(statement->Next(), server::storage::Statement::Step::Row);
         return int(statement->Int(0));
     }
@@ -90,6 +90,8 @@ protected:
 
 TEST_F(Rewards, CollectedOnceADayOnTheServersClock) {
     auto meera = SignedIn("Meera");
+    // Beside the clubs' commands on the same zone, not in their place.
+    EXPECT_TRUE(Ask(*meera, "ClubDetails", {}).GetBool("status"));
     auto before = Ask(*meera, "GetRewards", {});
     ASSERT_TRUE(before.GetBool("status")) << before.GetUtfString("message");
     EXPECT_EQ(Data(before)["bonusDiff"], 1440);
@@ -112,7 +114,7 @@ TEST_F(Rewards, CollectedOnceADayOnTheServersClock) {
         EXPECT_EQ(Data(Ask(*meera, "GetRewards", {}))["bonusDiff"], 1439 * (wait > 0min));
         auto again = Ask(*meera, "CollectReward", Day(2));
         EXPECT_FALSE(again.GetBool("status"));
-        EXPECT_EQ(again.GetUtfString("message"), RewardsExtension::kCollected);
+        EXPECT_EQ(again.GetUtfString("message"), RewardCommands::kCollected);
     }
     Pass(1min);
     EXPECT_EQ(Data(Ask(*meera, "GetRewards", {}))["bonusDiff"], 1440);
@@ -142,7 +144,7 @@ TEST_F(Rewards, ANameNoSignInProvedIsRefused) {
         for (const char* command : {"GetRewards", "CollectReward"}) {
             auto answer = Ask(*probe, command, Day(1));
             EXPECT_FALSE(answer.GetBool("status"));
-            EXPECT_EQ(answer.GetUtfString("message"), RewardsExtension::kNotSignedIn);
+            EXPECT_EQ(answer.GetUtfString("message"), RewardCommands::kNotSignedIn);
             EXPECT_FALSE(answer.ContainsKey("data"));
         }
     }

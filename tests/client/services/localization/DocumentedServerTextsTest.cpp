@@ -1,6 +1,6 @@
 // Every text docs/protocol.md says the server sends a player at the lobby, the clubs, the
-// Teen Patti table and the Rummy table is in every shipped pack, and the Hindi pack shows it
-// translated.
+// Teen Patti table, the Rummy table and the daily rewards is in every shipped pack, and the
+// Hindi pack shows it translated.
 #include "client/services/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/EngineFixture.h"
@@ -18,7 +18,7 @@ namespace client {
 namespace {
 
 // The sections whose texts the packs carry.
-const char* const kSections[] = {"12.", "13.", "14.", "15."};
+const char* const kSections[] = {"12.", "13.", "14.", "15.", "16."};
 
 // Words the document writes for a text's variable parts, with a value the server could send.
 struct Placeholder {
@@ -26,7 +26,8 @@ struct Placeholder {
     const char* sample;
 };
 const Placeholder kPlaceholders[] = {{"NAME", "ravi_07"}, {"MIN", "20"}, {"MAX", "400"},
-                                     {"N", "35.50"},      {"B", "50"},   {"CARD", "7_3"}};
+                                     {"N", "35.50"},      {"B", "50"},   {"CARD", "7_3"},
+                                     {"D", "3"}};
 
 // Quoted text in those sections that names no text the server sends.
 const std::set<std::string> kNotSent = {

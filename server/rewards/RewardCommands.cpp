@@ -1,4 +1,4 @@
-#include "server/rewards/RewardsExtension.h"
+#include "server/rewards/RewardCommands.h"
 
 #include "server/accounts/SqliteAccountStore.h"
 #include "server/core/RequestParams.h"
@@ -29,30 +29,23 @@ void Refuse(World& world, const ExtensionRequest& request, const std::string& me
 
 } // namespace
 
-RewardsExtension::RewardsExtension(RewardPlan plan, Clock clock,
-                                   std::unique_ptr<AccountStore> accounts,
-                                   std::unique_ptr<RewardStore> store,
-                                   std::unique_ptr<economy::Ledger> ledger)
+RewardCommands::RewardCommands(RewardPlan plan, Clock clock, std::unique_ptr<AccountStore> accounts,
+                               std::unique_ptr<RewardStore> store,
+                               std::unique_ptr<economy::Ledger> ledger)
     : plan_(std::move(plan)), clock_(std::move(clock)), accounts_(std::move(accounts)),
-      store_(std::move(store)), ledger_(std::move(ledger)) {
-    Handle(kGetRewards,
-           [this](World& world, const ExtensionRequest& request) { HandleGet(world, request); });
-    Handle(kCollectReward, [this](World& world, const ExtensionRequest& request) {
-        HandleCollect(world, request);
-    });
-}
+      store_(std::move(store)), ledger_(std::move(ledger)) {}
 
-std::optional<std::string> RewardsExtension::AttachTo(Server& server,
-                                                      std::shared_ptr<storage::Database> db,
-                                                      const std::string& zone, RewardPlan plan,
-                                                      Clock clock) {
+std::optional<std::string> RewardCommands::AttachTo(Server& server,
+                                                    std::shared_ptr<storage::Database> db,
+                                                    const std::string& zone, RewardPlan plan,
+                                                    Clock clock) {
     if (plan.dayAmounts.empty() || std::any_of(plan.dayAmounts.begin(), plan.dayAmounts.end(),
                                                [](Chips amount) { return amount <= 0; }))
         return "rewards: every reward day needs an amount above zero";
     auto accounts = SqliteAccountStore::Open(db);
     if (!accounts)
         return "rewards: " + accounts.error();
-    auto extension = std::make_shared<RewardsExtension>(
+    auto commands = std::make_shared<RewardCommands>(
         std::move(plan), std::move(clock), std::move(accounts.value()),
         std::make_unique<SqliteRewardStore>(db), std::make_unique<economy::Ledger>(db));
     std::optional<std::string> error;
@@ -62,16 +55,23 @@ std::optional<std::string> RewardsExtension::AttachTo(Server& server,
             error = "rewards: the zone " + zone + " does not exist";
             return;
         }
-        world.extensions().Attach(zone, "", std::move(extension));
+        world.extensions().Register(zone, "", kGetRewards,
+                                    [commands](World& w, const ExtensionRequest& request) {
+                                        commands->HandleGet(w, request);
+                                    });
+        world.extensions().Register(zone, "", kCollectReward,
+                                    [commands](World& w, const ExtensionRequest& request) {
+                                        commands->HandleCollect(w, request);
+                                    });
     });
     return error;
 }
 
-std::chrono::system_clock::time_point RewardsExtension::Now() const {
+std::chrono::system_clock::time_point RewardCommands::Now() const {
     return clock_ ? clock_() : std::chrono::system_clock::now();
 }
 
-std::optional<Account> RewardsExtension::Asker(World& world, const ExtensionRequest& request) {
+std::optional<Account> RewardCommands::Asker(World& world, const ExtensionRequest& request) {
     if (!request.user->authenticated()) {
         Refuse(world, request, kNotSignedIn);
         return std::nullopt;
@@ -85,12 +85,12 @@ std::optional<Account> RewardsExtension::Asker(World& world, const ExtensionRequ
     return account;
 }
 
-RewardState RewardsExtension::StateOf(const Account& account) const {
+RewardState RewardCommands::StateOf(const Account& account) const {
     return StateAt(account.currentDay, ParseUtc(account.bonusCollectTime), Now(), plan_);
 }
 
-realtime::DataObject RewardsExtension::Standing(const Account& account,
-                                                const RewardState& state) const {
+realtime::DataObject RewardCommands::Standing(const Account& account,
+                                              const RewardState& state) const {
     Account shown = account;
     shown.currentDay = state.daysCollected;
     std::vector<double> amounts;
@@ -103,14 +103,14 @@ realtime::DataObject RewardsExtension::Standing(const Account& account,
     return answer;
 }
 
-void RewardsExtension::HandleGet(World& world, const ExtensionRequest& request) {
+void RewardCommands::HandleGet(World& world, const ExtensionRequest& request) {
     const auto account = Asker(world, request);
     if (!account)
         return;
     Send(world, request, Standing(*account, StateOf(*account)));
 }
 
-void RewardsExtension::HandleCollect(World& world, const ExtensionRequest& request) {
+void RewardCommands::HandleCollect(World& world, const ExtensionRequest& request) {
     RequestParams in(*request.params);
     const std::int32_t asked = in.Optional<std::int32_t>("day", 0);
     if (!in.ok()) {

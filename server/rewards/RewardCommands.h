@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/accounts/AccountStore.h"
-#include "server/core/Extension.h"
+#include "server/core/ExtensionRegistry.h"
 #include "server/economy/Ledger.h"
 #include "server/rewards/RewardPlan.h"
 #include "server/rewards/RewardStore.h"
@@ -18,11 +18,12 @@ class Server;
 
 namespace rewards {
 
-// The daily rewards on the zone of the accounts: "GetRewards" (where the asker's run stands) and
+// The daily rewards on the zone of the accounts, two commands beside the clubs' extension (which
+// holds the zone's one extension place): "GetRewards" (where the asker's run stands) and
 // "CollectReward" (the day due, once a day, minted into his balance through the ledger). The
 // day and `bonusDiff` come from the server's clock alone; only a name a sign-in proved may ask
 // (docs/protocol.md section 16).
-class RewardsExtension : public Extension {
+class RewardCommands {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -33,8 +34,8 @@ public:
     static constexpr const char* kMintReason = "daily reward";
 
     // `clock`: the server's time (null: the system clock), the one sign-in's `bonusDiff` uses.
-    RewardsExtension(RewardPlan plan, Clock clock, std::unique_ptr<AccountStore> accounts,
-                     std::unique_ptr<RewardStore> store, std::unique_ptr<economy::Ledger> ledger);
+    RewardCommands(RewardPlan plan, Clock clock, std::unique_ptr<AccountStore> accounts,
+                   std::unique_ptr<RewardStore> store, std::unique_ptr<economy::Ledger> ledger);
 
     // Attaches the rewards on the SQLite file of the accounts to `zone` of `server`; the error
     // names what is missing.
@@ -43,9 +44,10 @@ public:
                                                const std::string& zone, RewardPlan plan,
                                                Clock clock);
 
-private:
     void HandleGet(World& world, const ExtensionRequest& request);
     void HandleCollect(World& world, const ExtensionRequest& request);
+
+private:
     // The asker's account when his name is proved; otherwise he has been refused.
     std::optional<Account> Asker(World& world, const ExtensionRequest& request);
     RewardState StateOf(const Account& account) const;
