@@ -25,20 +25,20 @@ DailyRewarditemList* DayTile(engine::GameObject* body, int day) {
     engine::GameObject* tile = B::Panel(body, "Day" + std::to_string(day), {x, 60}, kTileSize);
     B::Background(tile, L::kRow);
     L::Text(tile, "DayLabel", "rewards_day", {.fontSize = 18, .colour = L::kMuted}, {0, 66},
-            {104, 28});
+            {96, 28});
     B::Label(tile, "Number", std::to_string(day),
              {.fontSize = 30, .colour = Palette::kInk, .fontStyle = engine::FontStyle::Bold},
-             {0, 34}, {104, 36});
+             {0, 34}, {96, 36});
     B::Image(tile, "Chip", "chip_100", {0, -14}, {48, 48});
     auto* item = tile->AddComponent<DailyRewarditemList>();
     item->day = day;
     item->amountText =
         L::Value(tile, "Amount",
                  {.fontSize = 20, .colour = Palette::kGreen, .fontStyle = engine::FontStyle::Bold},
-                 {0, -62}, {104, 28});
-    engine::GameObject* tick = B::Panel(tile, "Tick", {36, 64}, {32, 32});
+                 {0, -62}, {96, 28});
+    engine::GameObject* tick = B::Panel(tile, "Tick", {28, 58}, {40, 40});
     B::Background(tick, Palette::kGreen);
-    B::Image(tick, "Check", "icon_check", {0, 0}, {26, 26});
+    B::Image(tick, "Check", "icon_check", {0, 0}, {24, 24});
     tick->SetActive(false);
     item->tick = tick;
     return item;
