@@ -3,6 +3,9 @@
 // server (the unloaded round trip). Loopback only; bounded in time.
 // Usage: bench_server_load [--clients N] [--rate PER_SECOND] [--seconds S] [--threads T]
 //                          [--io-threads T (0: the server's default, one per core)]
+//                          [--loaders L]
+// The clients are driven by L threads (default 4), each sending and reading for its share, so
+// that one thread's loop does not cap the load.
 #include "ServerCpu.h"
 #include "realtime/Client.h"
 #include "realtime/NetworkThread.h"
@@ -29,6 +32,7 @@ struct Options {
     int seconds = 30;
     int threads = 8;
     int ioThreads = 0;
+    int loaders = 4;
 };
 
 Options Parse(int argc, char** argv) {
@@ -46,6 +50,8 @@ Options Parse(int argc, char** argv) {
             options.threads = value;
         } else if (name == "--io-threads") {
             options.ioThreads = value;
+        } else if (name == "--loaders") {
+            options.loaders = std::max(1, value);
         }
     }
     return options;
@@ -75,6 +81,8 @@ struct Peer {
     std::int64_t received = 0;
     std::int64_t reordered = 0;
     Clock::time_point nextSend;
+    // Where the latencies of its answers go while measuring.
+    std::vector<double>* latencies = nullptr;
 };
 
 double Percentile(std::vector<double>& values, double q) {
@@ -129,9 +137,7 @@ int main(int argc, char** argv) {
         // from the server running on the same machine.
         threads.push_back(std::make_shared<realtime::NetworkThread>(std::chrono::microseconds(0)));
     }
-    std::vector<double> latencies;
-    latencies.reserve(static_cast<std::size_t>(options.clients) * options.rate * options.seconds);
-    bool measuring = false;
+    std::vector<double> idle;
     std::vector<Peer> peers(static_cast<std::size_t>(options.clients));
     for (std::size_t i = 0; i < peers.size(); ++i) {
         realtime::ClientOptions clientOptions;
@@ -152,9 +158,9 @@ int main(int argc, char** argv) {
                 }
                 peer.nextExpected = sequence + 1;
                 ++peer.received;
-                if (measuring) {
-                    latencies.push_back(static_cast<double>(NowNs() - e.params->GetLong("at")) /
-                                        1000.0);
+                if (peer.latencies) {
+                    peer.latencies->push_back(
+                        static_cast<double>(NowNs() - e.params->GetLong("at")) / 1000.0);
                 }
             });
         peer.client->Connect("127.0.0.1", port);
@@ -179,40 +185,71 @@ int main(int argc, char** argv) {
     };
 
     // The unloaded baseline: one client, one request at a time.
-    std::vector<double> idle;
-    measuring = true;
+    peers[0].latencies = &idle;
     for (int i = 0; i < 2000; ++i) {
         Peer& peer = peers[0];
-        const auto before = latencies.size();
+        const auto before = idle.size();
         send(peer);
         const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (latencies.size() == before && Clock::now() < deadline) {
+        while (idle.size() == before && Clock::now() < deadline) {
             peer.client->ProcessEvents();
         }
     }
-    idle.swap(latencies);
 
-    // The load: every client sends `rate` requests a second, their phases spread evenly.
+    // The load: every client sends `rate` requests a second, their phases spread evenly; each
+    // loader thread drives every L-th client.
     const auto period = std::chrono::nanoseconds(1'000'000'000LL / options.rate);
+    const auto loaders = static_cast<std::size_t>(options.loaders);
+    std::vector<std::vector<double>> measured(loaders);
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        peers[i].latencies = &measured[i % loaders];
+    }
     const auto start = Clock::now();
     for (std::size_t i = 0; i < peers.size(); ++i) {
         peers[i].nextSend = start + period * static_cast<long>(i) / static_cast<long>(peers.size());
     }
     const auto end = start + std::chrono::seconds(options.seconds);
+    const auto drainUntil = end + std::chrono::seconds(10);
     const double cpuBefore = bench_support::ThreadCpuSeconds();
-    std::int64_t sentDuringLoad = 0;
-    while (Clock::now() < end) {
-        const auto now = Clock::now();
-        for (auto& peer : peers) {
-            if (now >= peer.nextSend) {
-                send(peer);
-                ++sentDuringLoad;
-                peer.nextSend += period;
+    std::vector<std::int64_t> sent(loaders, 0);
+    std::vector<std::thread> loaderThreads;
+    for (std::size_t k = 0; k < loaders; ++k) {
+        loaderThreads.emplace_back([&, k] {
+            measured[k].reserve(peers.size() / loaders * options.rate * options.seconds + 1024);
+            while (Clock::now() < end) {
+                const auto now = Clock::now();
+                for (std::size_t i = k; i < peers.size(); i += loaders) {
+                    auto& peer = peers[i];
+                    if (now >= peer.nextSend) {
+                        send(peer);
+                        ++sent[k];
+                        peer.nextSend += period;
+                    }
+                    peer.client->ProcessEvents();
+                }
             }
-            peer.client->ProcessEvents();
-        }
+            bool missing = true;
+            while (missing && Clock::now() < drainUntil) {
+                missing = false;
+                for (std::size_t i = k; i < peers.size(); i += loaders) {
+                    peers[i].client->ProcessEvents();
+                    missing = missing || peers[i].received < peers[i].sent;
+                }
+            }
+        });
     }
-    const auto drainUntil = Clock::now() + std::chrono::seconds(10);
+    for (auto& thread : loaderThreads) {
+        thread.join();
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double serverCpu = bench_support::ThreadCpuSeconds() - cpuBefore;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::int64_t sentDuringLoad = 0;
+    std::vector<double> latencies;
+    for (std::size_t k = 0; k < loaders; ++k) {
+        sentDuringLoad += sent[k];
+        latencies.insert(latencies.end(), measured[k].begin(), measured[k].end());
+    }
     auto outstanding = [&] {
         std::int64_t missing = 0;
         for (const auto& peer : peers) {
@@ -220,14 +257,6 @@ int main(int argc, char** argv) {
         }
         return missing;
     };
-    while (outstanding() > 0 && Clock::now() < drainUntil) {
-        for (auto& peer : peers) {
-            peer.client->ProcessEvents();
-        }
-    }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const double serverCpu = bench_support::ThreadCpuSeconds() - cpuBefore;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     std::int64_t reordered = 0;
     for (const auto& peer : peers) {
@@ -239,7 +268,7 @@ int main(int argc, char** argv) {
     const double p99 = Percentile(latencies, 0.99);
     std::cout << "clients " << options.clients << ", " << options.rate << " requests/s each, "
               << options.seconds << " s, " << options.threads << " client network threads, "
-              << gameServer.threadCount() << " server threads\n"
+              << gameServer.threadCount() << " server threads, " << loaders << " loader threads\n"
               << "requests sent under load: " << sentDuringLoad << " ("
               << static_cast<double>(sentDuringLoad) / elapsed << " per second)\n"
               << "latency under load: p50 " << p50 << " us, p99 " << p99 << " us, max "

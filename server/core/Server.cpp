@@ -60,11 +60,17 @@ ServerConfig WithEscapingLog(ServerConfig config) {
 
 Server::Server(ServerConfig config)
     : config_(WithEscapingLog(std::move(config))), threadCount_(IoThreadCount(config_)),
-      io_(threadCount_), logic_(asio::make_strand(io_)),
-      deadlines_(std::make_shared<realtime::DeadlineQueue>(asio::make_strand(io_),
-                                                           Connection::DeadlineStep(config_))),
+      logic_(asio::make_strand(io_)), deadlines_(std::make_shared<realtime::DeadlineQueue>(
+                                          io_.get_executor(), Connection::DeadlineStep(config_))),
       acceptor_(logic_), acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
-      world_(std::make_unique<World>(config_, logic_)) {}
+      world_(std::make_unique<World>(config_, logic_)) {
+    for (int i = 1; i < threadCount_; ++i) {
+        pool_.push_back(std::make_unique<asio::io_context>(1));
+        // A context opens its descriptors (epoll, its wake-up) with its first timer or socket:
+        // now, so that a process out of descriptors later fails an accept, not a context.
+        asio::steady_timer opensTheContext(*pool_.back());
+    }
+}
 
 Server::~Server() {
     Stop();
@@ -117,13 +123,18 @@ realtime::Expected<std::uint16_t, std::string> Server::Start() {
     running_ = true;
     io_.restart();
     asio::post(logic_, [this] { Accept(); });
-    for (int i = 0; i < threadCount_; ++i) {
-        threads_.emplace_back([this] {
-            // Named so that tools (and the load benchmark) tell the server's threads apart.
+    // Named so that tools (and the load benchmark) tell the server's threads apart.
+    auto runner = [](asio::io_context* context) {
+        return [context] {
             pthread_setname_np(pthread_self(), "mg-io");
-            auto work = asio::make_work_guard(io_);
-            io_.run();
-        });
+            auto work = asio::make_work_guard(*context);
+            context->run();
+        };
+    };
+    threads_.emplace_back(runner(&io_));
+    for (auto& context : pool_) {
+        context->restart();
+        threads_.emplace_back(runner(context.get()));
     }
     return port_;
 }
@@ -161,9 +172,19 @@ std::optional<std::string> Server::PrepareTls() {
     return std::nullopt;
 }
 
+// With one thread connections share the logic's context; else they take turns over the
+// pool. Either way each connection's context is run by one thread, which is what its
+// handlers rely on.
+asio::any_io_executor Server::NextConnectionExecutor() {
+    if (pool_.empty()) {
+        return io_.get_executor();
+    }
+    return pool_[nextPool_++ % pool_.size()]->get_executor();
+}
+
 void Server::Accept() {
     acceptor_.async_accept(
-        asio::make_strand(io_),
+        NextConnectionExecutor(),
         asio::bind_executor(logic_, [this](std::error_code error, asio::ip::tcp::socket socket) {
             OnAccepted(error, std::move(socket));
         }));
@@ -319,6 +340,9 @@ void Server::Stop() {
     // Connections that do not take their last message in time are cut by the stop below.
     closedFuture.wait_for(std::chrono::seconds(2));
     io_.stop();
+    for (auto& context : pool_) {
+        context->stop();
+    }
     for (auto& thread : threads_) {
         thread.join();
     }

@@ -32,10 +32,12 @@ class World;
 // World and its extensions) on one strand. Embeddable: start it on port 0 and read port().
 // Start, Stop, Run and the destructor are called from outside the server's threads.
 //
-// Threads: `ioThreads` threads (one per core by default) run one io_context; each connection
-// is a strand of it, and so is the logic. A read's messages go to the logic in one dispatch:
-// when the logic strand is free they are handled at once on the thread that read them, and the
-// answers to the reader are written from there too, with no hop between threads.
+// Threads: `ioThreads` threads in all (one per core by default). With one, everything runs on
+// it: a read's messages are handled and answered on the spot. With n > 1, the logic, the
+// accepting and the deadlines keep one thread and the connections are dealt out over n - 1
+// more, each thread with its own io_context, so that a connection's handlers never contend
+// with another thread's for a queue; a read's messages go to the logic in one post, and each
+// connection takes the answers of a turn of the logic in one hand-over.
 class Server {
 public:
     explicit Server(ServerConfig config);
@@ -75,6 +77,7 @@ private:
     void OnAccepted(std::error_code error, asio::ip::tcp::socket socket);
     void RetryAcceptLater(const std::error_code& error);
     void FitConnectionsToFileLimit();
+    asio::any_io_executor NextConnectionExecutor();
     // Refuses a new connection from `address` when a cap is reached; false: refused.
     bool AdmitFrom(const std::string& address);
     void OnAuthenticated(const std::shared_ptr<Connection>& connection);
@@ -96,7 +99,11 @@ private:
     std::atomic<std::size_t> readBufferBytes_{0};
     std::atomic<std::size_t> pendingMessageBytes_{0};
     int threadCount_;
-    asio::io_context io_;
+    // The connections' contexts when there are several threads. Declared before io_ so that
+    // they outlive the handlers io_ destroys, which may hold connections living on them.
+    std::vector<std::unique_ptr<asio::io_context>> pool_;
+    std::size_t nextPool_ = 0;
+    asio::io_context io_{1};
     asio::strand<asio::io_context::executor_type> logic_;
     // Every connection's deadlines on one timer.
     std::shared_ptr<realtime::DeadlineQueue> deadlines_;
