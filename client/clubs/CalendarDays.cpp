@@ -1,6 +1,5 @@
 #include "client/clubs/CalendarDays.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
 
 #include <cstdio>
@@ -28,11 +27,6 @@ std::string DateText(int year, int month, int day) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d", year, month, day);
     return text;
-}
-
-std::string TodayText() {
-    const engine::DateTime today = engine::Clock::Now();
-    return DateText(today.year, today.month, today.day);
 }
 
 int UtcOffsetOn(const std::string& day) {

@@ -14,8 +14,6 @@ int DaysInMonth(int year, int month);
 int StartingDayIndex(int year, int month);
 // "2024/03/07": the date text of the statistics request, whatever the device's locale.
 std::string DateText(int year, int month, int day);
-// Today's date text on the device's clock.
-std::string TodayText();
 // The device's minutes east of UTC on `day` ("2026/02/01"), at its noon: zones change their
 // offset at night. The server turns the device's days into UTC times with it. Today's offset
 // for a text that is no day.

@@ -2,6 +2,7 @@
 
 #include "client/clubs/CalendarDays.h"
 #include "client/clubs/CalendarGenerator.h"
+#include "client/clubs/CalendarToday.h"
 #include "client/clubs/ClubRecords.h"
 #include "client/clubs/ClubsCache.h"
 #include "client/clubs/ClubsCommands.h"

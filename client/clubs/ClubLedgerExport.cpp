@@ -1,6 +1,7 @@
 #include "client/clubs/ClubLedgerExport.h"
 
 #include "client/clubs/CalendarDays.h"
+#include "client/clubs/CalendarToday.h"
 #include "client/clubs/ClubData.h"
 #include "client/clubs/ClubForms.h"
 #include "client/clubs/ClubsCommands.h"
@@ -13,8 +14,8 @@
 #include "engine/log/Debug.h"
 
 #include <cctype>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
