@@ -7,7 +7,7 @@ namespace realtime {
 
 DeadlineQueue::DeadlineQueue(asio::any_io_executor executor, Clock::duration step)
     : step_(std::max<Clock::duration>(step, std::chrono::milliseconds(1))),
-      timer_(std::move(executor)), alive_(std::make_shared<DeadlineQueue*>(this)) {}
+      executor_(std::move(executor)), alive_(std::make_shared<DeadlineQueue*>(this)) {}
 
 void DeadlineQueue::Schedule(const std::shared_ptr<Waiter>& waiter, Clock::time_point due,
                              std::optional<Clock::time_point> replacing) {
@@ -63,6 +63,12 @@ std::size_t DeadlineQueue::CallDue(Clock::time_point now) {
     return called;
 }
 
+void DeadlineQueue::ReleaseTimer() {
+    std::lock_guard lock(mutex_);
+    timer_.reset();
+    armedFor_.reset();
+}
+
 void DeadlineQueue::ArmLocked() {
     if (entries_.empty()) {
         return;
@@ -73,8 +79,11 @@ void DeadlineQueue::ArmLocked() {
     }
     armedFor_ = wake;
     // A new expiry cancels the wait before it; that handler sees operation_aborted.
-    timer_.expires_at(wake);
-    timer_.async_wait([alive = std::weak_ptr<DeadlineQueue*>(alive_)](std::error_code error) {
+    if (!timer_) {
+        timer_.emplace(executor_);
+    }
+    timer_->expires_at(wake);
+    timer_->async_wait([alive = std::weak_ptr<DeadlineQueue*>(alive_)](std::error_code error) {
         auto self = alive.lock();
         if (!self || error == asio::error::operation_aborted) {
             return;

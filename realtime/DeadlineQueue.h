@@ -42,6 +42,9 @@ public:
     std::size_t size() const;
     // When the timer wakes next; none while the queue is empty.
     std::optional<Clock::time_point> nextWake() const;
+    // Lets go of the timer while its context is still alive: connections hold the queue and may
+    // be destroyed by that context's own destruction. The next entry makes a new timer.
+    void ReleaseTimer();
 
 private:
     using Key = std::pair<Clock::time_point, const Waiter*>;
@@ -53,7 +56,8 @@ private:
     mutable std::mutex mutex_;
     Clock::duration step_;
     std::map<Key, std::weak_ptr<Waiter>> entries_;
-    asio::steady_timer timer_;
+    asio::any_io_executor executor_;
+    std::optional<asio::steady_timer> timer_;
     std::optional<Clock::time_point> armedFor_;
     // Handlers still queued when the queue is gone see it expired (declared last: it goes first).
     std::shared_ptr<DeadlineQueue*> alive_;

@@ -350,6 +350,7 @@ void Server::Stop() {
     onAllClosed_ = nullptr;
     // No thread runs now: what was pending never fires, even if the server starts again.
     world_->timers().CancelAll();
+    deadlines_->ReleaseTimer();
     running_ = false;
 }
 
