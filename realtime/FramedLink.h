@@ -100,7 +100,8 @@ protected:
     void BecomeReady();
     void SetPingInterval(std::chrono::milliseconds interval);
     // Runs `action` on the link's executor after the frames and actions handed over before it,
-    // from any thread (a close after the answers that precede it).
+    // from any thread (a close after the answers that precede it). The link holds `action`, so
+    // the action must not hold the link.
     void RunInOrder(std::function<void()> action);
     // Queues a frame (or a message) to be written; a null frame is dropped. While closing, the
     // byte limit does not apply, so that the goodbye always goes out.

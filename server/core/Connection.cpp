@@ -233,8 +233,9 @@ void Connection::SendError(ErrorCode code, const std::string& text) {
 }
 
 void Connection::Close(ErrorCode code, std::string reason) {
-    RunInOrder(
-        [self = self(), code, reason = std::move(reason)] { self->CloseWith(code, reason); });
+    // The link keeps the action and runs it while it lives; owning the link from inside would
+    // keep a connection whose executor stopped first alive for ever.
+    RunInOrder([this, code, reason = std::move(reason)] { CloseWith(code, reason); });
 }
 
 void Connection::CloseWith(ErrorCode code, const std::string& reason) {
