@@ -2,40 +2,20 @@
 // SDL's software renderer, off-screen at 1280x720) holding three six-seat tables in tabs, each in
 // a dealt hand whose seats keep betting, so that chips are always flying to the pots, against
 // the app benchmark's 500-widget frame in the same run.
-#include "AssetLibrary.h"
-#include "FiveHundredWidgets.h"
-#include "ImGuiRenderer.h"
-#include "OffscreenSurface.h"
-#include "SceneRenderer.h"
+#include "SoftwareFrames.h"
 #include "client/scenes/Scenes.h"
 #include "client/session/CommonHandler.h"
 #include "client/session/MyInfo.h"
 #include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/Player.h"
 #include "client/teenpatti/Table.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Screen.h"
 
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
-
-const app::AssetLibrary& Assets() {
-    static const std::unique_ptr<app::AssetLibrary> assets = [] {
-        std::string error;
-        auto lib = app::AssetLibrary::Build(error);
-        if (!lib)
-            throw std::runtime_error(error);
-        return lib;
-    }();
-    return *assets;
-}
 
 const std::vector<std::string> kPlayers = {"ravi", "arun", "meena", "Bot Asha", "Bot Dev", "isha"};
 
@@ -93,60 +73,12 @@ void KeepBetting(int frame) {
                 seat->BootDeduction(20, client::Player::Chips::Deduct);
 }
 
-double widgetFrameNanoseconds = 0;
-
-void RunFrames(benchmark::State& state, const std::function<void()>& load, bool yardstick) {
-    engine::Engine engine;
-    std::string error;
-    auto surface = app::OffscreenSurface::Create(1280, 720, error);
-    auto renderer = app::ImGuiRenderer::Create(surface->renderer(), nullptr, Assets(), error);
-    if (!surface || !renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    app::SceneRenderer scene;
-    engine::Screen::SetSize(1280, 720);
-    load();
-    int frames = 0;
-    const auto frame = [&] {
-        if (!yardstick)
-            KeepBetting(frames++);
-        engine.Step(1);
-        renderer->BeginFrame(1280, 720, 1 / 60.0f);
-        scene.Prepare(0);
-        scene.Draw(*renderer, 0);
-        renderer->EndFrame({0, 0, 0, 255});
-        // The software renderer batches; flushing makes the frame's pixels real.
-        SDL_RenderFlush(surface->renderer());
-    };
-    // The first frames lay the scene out and upload the pictures and the font: not timed.
-    for (int i = 0; i < 3; ++i)
-        frame();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                     .count();
-    }
-    const double perFrame = total / double(state.iterations());
-    if (yardstick)
-        widgetFrameNanoseconds = perFrame;
-    state.counters["ms_per_frame"] = perFrame / 1e6;
-    state.counters["objects_drawn"] = scene.drawnCount();
-    if (!yardstick && widgetFrameNanoseconds > 0)
-        state.counters["x_500_widgets"] = perFrame / widgetFrameNanoseconds;
-}
-
-void BM_FrameOf500Widgets(benchmark::State& state) {
-    RunFrames(state, &bench::BuildFiveHundredWidgets, true);
-}
 void BM_GameplayWith3TablesAndChipsInFlight(benchmark::State& state) {
-    RunFrames(state, &LoadThreeTables, false);
+    bench::RunSoftwareFrames(state, {&LoadThreeTables, {}, &KeepBetting});
 }
 
 // The yardstick runs first: the table's ratio is taken against it.
-BENCHMARK(BM_FrameOf500Widgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(bench::BM_FrameOf500Widgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GameplayWith3TablesAndChipsInFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

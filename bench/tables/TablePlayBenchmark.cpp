@@ -7,6 +7,7 @@
 // Loopback only, bounded in time.
 // Usage: bench_tables_play [--tables 500] [--probes 10] [--seconds 20] [--data-dir DIR]
 #include "realtime/Client.h"
+#include "rooms/ManualRoomClock.h"
 #include "server/assembly/ReferenceServer.h"
 #include "server/clubs/SqliteClubStore.h"
 #include "server/core/Room.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <stdlib.h>
@@ -71,28 +71,6 @@ Options Parse(int argc, char** argv) {
     }
     return options;
 }
-
-// The tables' time on the bench's word, as fast as it is asked for. Logic strand only.
-class DrivenClock final : public server::rooms::RoomClock {
-public:
-    Id Start(server::World&, Tick tick) override {
-        ticks_[++last_] = std::move(tick);
-        return last_;
-    }
-    void Stop(server::World&, Id id) override { ticks_.erase(id); }
-    void Advance(server::World& world, double seconds) {
-        const auto ticks = ticks_;
-        for (const auto& [id, tick] : ticks) {
-            if (ticks_.contains(id)) {
-                tick(world, seconds);
-            }
-        }
-    }
-
-private:
-    std::map<Id, Tick> ticks_;
-    Id last_ = 0;
-};
 
 // A client whose events its own thread takes off the wire once it runs.
 class Player {
@@ -265,7 +243,7 @@ int Run(const Options& options) {
         ~Cleanup() { std::filesystem::remove_all(folder); }
     } cleanup{folder};
 
-    auto clock = std::make_shared<DrivenClock>();
+    auto clock = std::make_shared<testing_support::ManualRoomClock>();
     server::ReferenceServerOptions serverOptions;
     serverOptions.game.host = "127.0.0.1";
     serverOptions.game.port = 0;

@@ -4,10 +4,6 @@
 #include "client/rummy/RummyCommands.h"
 #include "realtime/DataObject.h"
 
-#include <functional>
-#include <map>
-#include <stdexcept>
-
 namespace client::rummy {
 
 namespace {
@@ -15,16 +11,8 @@ namespace {
 namespace rc = commands;
 using realtime::DataObject;
 
-struct Malformed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-template <class A, class B>
-void RequireSameLength(const A& a, const char* keyA, const B& b, const char* keyB) {
-    if (a.size() != b.size())
-        throw Malformed(std::string("\"") + keyA + "\" holds " + std::to_string(a.size()) +
-                        " entries and \"" + keyB + "\" " + std::to_string(b.size()));
-}
+using Malformed = realtime::MalformedRecord;
+using realtime::RequireSameLength;
 
 // A card that may be hidden from this receiver ("").
 std::string Card(const DataObject& p, const char* key) {
@@ -72,10 +60,8 @@ LoadWinner ReadWinner(const DataObject& p) {
     return r;
 }
 
-using Reader = std::function<RummyMessage(const DataObject&)>;
-
-const std::map<std::string, Reader, std::less<>>& Readers() {
-    static const std::map<std::string, Reader, std::less<>> readers = {
+const realtime::RecordReaders<RummyMessage>& Readers() {
+    static const realtime::RecordReaders<RummyMessage> readers = {
         {rc::kInfo, ReadInfo},
         {rc::kSelectDealer,
          [](const DataObject& p) -> RummyMessage {
@@ -143,15 +129,7 @@ const std::map<std::string, Reader, std::less<>>& Readers() {
 } // namespace
 
 RummyDecodeResult DecodeRummyMessage(const std::string& cmd, const DataObject& params) {
-    const auto& readers = Readers();
-    const auto reader = readers.find(cmd);
-    if (reader == readers.end())
-        return {};
-    try {
-        return {reader->second(params), ""};
-    } catch (const std::exception& e) {
-        return {std::nullopt, "\"" + cmd + "\": " + e.what()};
-    }
+    return realtime::DecodeRecord(Readers(), cmd, params);
 }
 
 } // namespace client::rummy

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "client/rummy/RummyRecords.h"
+#include "realtime/RecordDecoding.h"
 
-#include <optional>
 #include <string>
 #include <variant>
-
-namespace realtime {
-class DataObject;
-}
 
 namespace client::rummy {
 
@@ -19,12 +15,8 @@ using RummyMessage =
                  LoadDrop, LoadDirectWinner, LoadRestart, LoadScoreboard, LoadDeclarationCheck,
                  LoadRoomFound, LoadActionRefused>;
 
-// Its record, or (for a Rummy command whose values do not read) why not. Another command gives
-// neither: the names are compared exactly, so "Winner" is not "winner".
-struct RummyDecodeResult {
-    std::optional<RummyMessage> message;
-    std::string error;
-};
+// Its record, or (for a command of these whose values do not read) why not.
+using RummyDecodeResult = realtime::DecodeResult<RummyMessage>;
 
 // Reads a response with the command's keys and kinds; parallel arrays must have one length and
 // every card code a card ("" where the receiver may not see it). Never throws.

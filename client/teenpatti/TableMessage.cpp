@@ -5,10 +5,6 @@
 #include "realtime/DataError.h"
 #include "realtime/DataObject.h"
 
-#include <functional>
-#include <map>
-#include <stdexcept>
-
 namespace client {
 
 namespace {
@@ -16,17 +12,8 @@ namespace {
 namespace tc = table_commands;
 using realtime::DataObject;
 
-// A value that reads but cannot be what the command says.
-struct Malformed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-template <class A, class B>
-void RequireSameLength(const A& a, const char* keyA, const B& b, const char* keyB) {
-    if (a.size() != b.size())
-        throw Malformed(std::string("\"") + keyA + "\" holds " + std::to_string(a.size()) +
-                        " entries and \"" + keyB + "\" " + std::to_string(b.size()));
-}
+using Malformed = realtime::MalformedRecord;
+using realtime::RequireSameLength;
 
 void RequireHands(const std::vector<std::string>& hands) {
     for (const std::string& hand : hands)
@@ -80,10 +67,8 @@ template <class Amounts> Amounts ReadAmounts(const DataObject& p) {
     return r;
 }
 
-using Reader = std::function<TableMessage(const DataObject&)>;
-
-const std::map<std::string, Reader, std::less<>>& Readers() {
-    static const std::map<std::string, Reader, std::less<>> readers = {
+const realtime::RecordReaders<TableMessage>& Readers() {
+    static const realtime::RecordReaders<TableMessage> readers = {
         {tc::kInfo, ReadInfo},
         {tc::kDealer,
          [](const DataObject& p) -> TableMessage {
@@ -191,15 +176,7 @@ const std::map<std::string, Reader, std::less<>>& Readers() {
 } // namespace
 
 TableDecodeResult DecodeTableMessage(const std::string& cmd, const DataObject& params) {
-    const auto& readers = Readers();
-    const auto reader = readers.find(cmd);
-    if (reader == readers.end())
-        return {};
-    try {
-        return {reader->second(params), ""};
-    } catch (const std::exception& e) {
-        return {std::nullopt, "\"" + cmd + "\": " + e.what()};
-    }
+    return realtime::DecodeRecord(Readers(), cmd, params);
 }
 
 } // namespace client

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "client/teenpatti/TableRecords.h"
+#include "realtime/RecordDecoding.h"
 
-#include <optional>
 #include <string>
 #include <variant>
-
-namespace realtime {
-class DataObject;
-}
 
 namespace client {
 
@@ -21,12 +17,8 @@ using TableMessage = std::variant<
     LoadSelectSeatData, LoadTopUpData, LoadActionRefusedData, LoadRemoveUserData,
     LoadAutoExtensionNotifyData, LoadAutoExtensionData, LoadDisbandRoomData, LoadSwitchTableData>;
 
-// What decoding one response gave: its record, or (for a table command whose values do not read)
-// why not. A command of no table gives neither.
-struct TableDecodeResult {
-    std::optional<TableMessage> message;
-    std::string error;
-};
+// Its record, or (for a command of these whose values do not read) why not.
+using TableDecodeResult = realtime::DecodeResult<TableMessage>;
 
 // Reads a table room's response into its record with the command's keys and kinds; parallel
 // arrays must have one length and hand strings must be cards. Never throws.

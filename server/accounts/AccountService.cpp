@@ -8,10 +8,10 @@
 #include "server/core/Server.h"
 #include "server/core/User.h"
 #include "server/core/World.h"
+#include "server/storage/StoredTime.h"
 
 #include <algorithm>
 #include <asio/post.hpp>
-#include <ctime>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -88,23 +88,6 @@ std::string ForLog(const std::string& name) {
         }
     }
     return name.size() > 64 ? safe + "..." : safe;
-}
-
-std::string FormatTime(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
-}
-
-std::optional<std::chrono::system_clock::time_point> ParseTime(const std::string& text) {
-    std::tm utc{};
-    if (text.empty() || !strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &utc)) {
-        return std::nullopt;
-    }
-    return std::chrono::system_clock::from_time_t(timegm(&utc));
 }
 
 // The first problem among a request's fields, if any.
@@ -672,13 +655,13 @@ void AccountService::Offload(const std::shared_ptr<Attempt>& attempt,
 }
 
 std::string AccountService::Now() const {
-    return FormatTime(settings_.wallClock ? settings_.wallClock()
-                                          : std::chrono::system_clock::now());
+    return FormatStoredTime(settings_.wallClock ? settings_.wallClock()
+                                                : std::chrono::system_clock::now());
 }
 
 std::int64_t AccountService::BonusDiff(const Account& account) const {
     constexpr std::int64_t kDay = 24 * 60;
-    const auto collected = ParseTime(account.bonusCollectTime);
+    const auto collected = ParseStoredTime(account.bonusCollectTime);
     if (!collected) {
         return kDay;
     }

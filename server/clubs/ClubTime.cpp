@@ -1,19 +1,14 @@
 #include "server/clubs/ClubTime.h"
 
+#include "server/storage/StoredTime.h"
+
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace server::clubs {
 
 std::string NowUtc() {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
+    return FormatStoredTime(std::chrono::system_clock::now());
 }
 
 std::optional<std::chrono::sys_days> DayFromWire(const std::string& text) {

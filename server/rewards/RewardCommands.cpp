@@ -5,8 +5,8 @@
 #include "server/core/Server.h"
 #include "server/core/User.h"
 #include "server/core/World.h"
-#include "server/rewards/RewardTime.h"
 #include "server/rewards/SqliteRewardStore.h"
+#include "server/storage/StoredTime.h"
 
 #include <algorithm>
 
@@ -86,7 +86,7 @@ std::optional<Account> RewardCommands::Asker(World& world, const ExtensionReques
 }
 
 RewardState RewardCommands::StateOf(const Account& account) const {
-    return StateAt(account.currentDay, ParseUtc(account.bonusCollectTime), Now(), plan_);
+    return StateAt(account.currentDay, ParseStoredTime(account.bonusCollectTime), Now(), plan_);
 }
 
 realtime::DataObject RewardCommands::Standing(const Account& account,
@@ -134,7 +134,7 @@ void RewardCommands::HandleCollect(World& world, const ExtensionRequest& request
     // The day is marked before the chips are minted: a failure between the two loses the
     // player one reward, never gives him two.
     const RewardMark before{account->currentDay, account->bonusCollectTime};
-    const RewardMark after{state.nextDay, FormatUtc(Now())};
+    const RewardMark after{state.nextDay, FormatStoredTime(Now())};
     auto marked = store_->Replace(account->id, before, after);
     if (!marked) {
         world.Log("rewards: the collect of " + account->username +

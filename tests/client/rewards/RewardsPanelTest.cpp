@@ -11,7 +11,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "server/rewards/RewardTime.h"
+#include "server/storage/StoredTime.h"
 #include "support/SignInRequests.h"
 
 #include <atomic>
@@ -92,7 +92,7 @@ protected:
     }
 
     std::atomic<std::chrono::system_clock::time_point> wall{
-        *server::rewards::ParseUtc("2026-12-24 09:00:00")};
+        *server::ParseStoredTime("2026-12-24 09:00:00")};
     // Answers of "GetRewards" seen so far.
     int runsShown = 0;
 

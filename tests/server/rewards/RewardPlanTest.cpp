@@ -1,15 +1,17 @@
 #include "server/rewards/RewardPlan.h"
 
-#include "server/rewards/RewardTime.h"
+#include "server/storage/StoredTime.h"
 
 #include <gtest/gtest.h>
 
 using namespace server::rewards;
+using server::FormatStoredTime;
+using server::ParseStoredTime;
 using namespace std::chrono;
 
 namespace {
 
-const system_clock::time_point kCollected = *ParseUtc("2026-12-24 09:00:00");
+const system_clock::time_point kCollected = *ParseStoredTime("2026-12-24 09:00:00");
 
 } // namespace
 
@@ -49,8 +51,8 @@ TEST(RewardState, IsDueAFullDayAfterTheLastCollect) {
 }
 
 TEST(RewardTime, ReadsOnlyTheAccountsTimeText) {
-    EXPECT_EQ(FormatUtc(kCollected), "2026-12-24 09:00:00");
-    EXPECT_FALSE(ParseUtc(""));
-    EXPECT_FALSE(ParseUtc("yesterday"));
-    EXPECT_FALSE(ParseUtc("2026-12-24 09:00:00 and more"));
+    EXPECT_EQ(FormatStoredTime(kCollected), "2026-12-24 09:00:00");
+    EXPECT_FALSE(ParseStoredTime(""));
+    EXPECT_FALSE(ParseStoredTime("yesterday"));
+    EXPECT_FALSE(ParseStoredTime("2026-12-24 09:00:00 and more"));
 }

@@ -2,7 +2,7 @@
 #include "server/accounts/SignInServices.h"
 #include "server/economy/Ledger.h"
 #include "server/rewards/RewardCommands.h"
-#include "server/rewards/RewardTime.h"
+#include "server/storage/StoredTime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,7 +83,7 @@ protected:
     }
 
     std::atomic<std::chrono::system_clock::time_point> wall{
-        *server::rewards::ParseUtc("2026-12-24 09:00:00")};
+        *server::ParseStoredTime("2026-12-24 09:00:00")};
     std::shared_ptr<server::storage::Database> database;
     std::unique_ptr<server::economy::Ledger> ledger;
 };

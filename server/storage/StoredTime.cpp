@@ -1,10 +1,10 @@
-#include "server/rewards/RewardTime.h"
+#include "server/storage/StoredTime.h"
 
 #include <ctime>
 
-namespace server::rewards {
+namespace server {
 
-std::string FormatUtc(std::chrono::system_clock::time_point when) {
+std::string FormatStoredTime(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -13,7 +13,7 @@ std::string FormatUtc(std::chrono::system_clock::time_point when) {
     return text;
 }
 
-std::optional<std::chrono::system_clock::time_point> ParseUtc(const std::string& text) {
+std::optional<std::chrono::system_clock::time_point> ParseStoredTime(const std::string& text) {
     std::tm utc{};
     const char* end = text.empty() ? nullptr : strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &utc);
     if (!end || *end != '\0')
@@ -21,4 +21,4 @@ std::optional<std::chrono::system_clock::time_point> ParseUtc(const std::string&
     return std::chrono::system_clock::from_time_t(timegm(&utc));
 }
 
-} // namespace server::rewards
+} // namespace server
