@@ -36,9 +36,9 @@ DailyRewarditemList* DayTile(engine::GameObject* body, int day) {
         L::Value(tile, "Amount",
                  {.fontSize = 20, .colour = Palette::kGreen, .fontStyle = engine::FontStyle::Bold},
                  {0, -62}, {96, 28});
-    engine::GameObject* tick = B::Panel(tile, "Tick", {28, 58}, {40, 40});
+    engine::GameObject* tick = B::Panel(tile, "Tick", {30, 2}, {32, 32});
     B::Background(tick, Palette::kGreen);
-    B::Image(tick, "Check", "icon_check", {0, 0}, {24, 24});
+    B::Image(tick, "Check", "icon_check", {0, 0}, {20, 20});
     tick->SetActive(false);
     item->tick = tick;
     return item;
