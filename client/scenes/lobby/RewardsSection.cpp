@@ -36,7 +36,7 @@ DailyRewarditemList* DayTile(engine::GameObject* body, int day) {
         L::Value(tile, "Amount",
                  {.fontSize = 20, .colour = Palette::kGreen, .fontStyle = engine::FontStyle::Bold},
                  {0, -62}, {96, 28});
-    engine::GameObject* tick = B::Panel(tile, "Tick", {30, 2}, {32, 32});
+    engine::GameObject* tick = B::Panel(tile, "Tick", {30, 2}, {36, 36});
     B::Background(tick, Palette::kGreen);
     B::Image(tick, "Check", "icon_check", {0, 0}, {20, 20});
     tick->SetActive(false);
