@@ -89,6 +89,7 @@ ClubDetailsReadResult ClubDetails::FromJson(std::string_view json) {
                                       ReadMembers(*object, club.joinedPlayer),
                                       ReadTrades(*object, club.clubTradeData),
                                       Read(*object, "tables", club.tables),
+                                      Read(*object, "memberCount", club.memberCount),
                                   });
     if (!error.empty())
         return {std::nullopt, error};

@@ -47,6 +47,13 @@ struct ClubDetails {
     std::map<std::string, LoadPlayerClubData> joinedPlayer;
     std::vector<CLubTradeData> clubTradeData;
     std::vector<std::string> tables;
+    // How many members the club has; 0 when the server leaves it out, and then the member map
+    // (which a member receives with himself alone) is all there is to count.
+    std::int32_t memberCount = 0;
+
+    std::size_t MemberCount() const {
+        return memberCount > 0 ? static_cast<std::size_t>(memberCount) : joinedPlayer.size();
+    }
 
     // Reads a record by member name; absent or null members keep their defaults. A text that is
     // not a JSON object, or a member of the wrong kind, gives an error instead.

@@ -20,11 +20,11 @@ void ClubItemList::clubDescription(const std::string& value) {
         clubDescriptionText->text = value;
 }
 
-void ClubItemList::joinedPlayer(const std::map<std::string, LoadPlayerClubData>& value) {
+void ClubItemList::joinedPlayer(const std::map<std::string, LoadPlayerClubData>& value,
+                                std::size_t count) {
     joinedPlayer_ = value;
     if (clubMemberText)
-        clubMemberText->text =
-            Localization::GetString("lobby_members") + std::to_string(value.size());
+        clubMemberText->text = Localization::GetString("lobby_members") + std::to_string(count);
 }
 
 void ClubItemList::OnEnable() {

@@ -36,8 +36,8 @@ public:
     // The club's manager.
     std::string username;
     const std::map<std::string, LoadPlayerClubData>& joinedPlayer() const { return joinedPlayer_; }
-    // Also shows how many members the club has.
-    void joinedPlayer(const std::map<std::string, LoadPlayerClubData>& value);
+    // Also shows how many members the club has (`count`, which may exceed the map's size).
+    void joinedPlayer(const std::map<std::string, LoadPlayerClubData>& value, std::size_t count);
 
 protected:
     void OnEnable() override;

@@ -117,7 +117,7 @@ void LobbyManager::RebuildClubs(const std::vector<std::string>& texts) {
         row->clubAmount = club.clubAmount;
         row->clubDescription(club.clubDescription);
         row->clubName(club.clubName);
-        row->joinedPlayer(club.joinedPlayer);
+        row->joinedPlayer(club.joinedPlayer, club.MemberCount());
         if (added)
             row->gameObject()->SetActive(true);
         if (clubDetail && clubDetail->clubId() == club.ClubId)

@@ -38,6 +38,7 @@ std::string ClubRecord(const Club& club, const ClubView& view) {
         {"clubAmount", economy::ChipsToWire(view.bank)},
         {"gamePlayed", view.hands},
         {"joinedPlayer", std::move(joined)},
+        {"memberCount", view.memberCount},
         {"clubTradeData", std::move(trades)},
         {"tables", view.tables},
     };

@@ -20,6 +20,8 @@ struct ClubView {
         MemberPlay play;
     };
     std::vector<Member> members;
+    // Every active member, including those the asker may not see.
+    std::int64_t memberCount = 0;
     // The trades the asker may see.
     std::vector<ClubTrade> trades;
     std::vector<std::string> tables;

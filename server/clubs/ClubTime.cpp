@@ -37,7 +37,7 @@ std::string DayStartUtc(std::chrono::sys_days day, std::chrono::minutes utcOffse
     const auto startDay = std::chrono::floor<std::chrono::days>(start);
     const std::chrono::year_month_day date{startDay};
     const std::chrono::hh_mm_ss clock{start - startDay};
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld",
                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), static_cast<long long>(clock.hours().count()),

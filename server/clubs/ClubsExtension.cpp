@@ -114,6 +114,7 @@ realtime::Expected<std::string, std::string> ClubsExtension::Record(const Club& 
     view.totalWinnings = play->winnings;
     // The manager sees every member and trade; a member sees himself and his own alone.
     const bool manager = club.managerId == asker;
+    view.memberCount = static_cast<std::int64_t>(members->size());
     for (const ClubMember& member : *members) {
         if (!manager && member.accountId != asker) {
             continue;

@@ -42,6 +42,17 @@ TEST(ClubDetailsTest, MissingAndNullMembersKeepTheirZeroValues) {
     EXPECT_EQ(*read.club, expected);
 }
 
+TEST(ClubDetailsTest, AMembersRecordCountsTheWholeClubThoughItListsHimAlone) {
+    const auto member =
+        ClubDetails::FromJson(R"({"joinedPlayer": {"asha": {}}, "memberCount": 4})");
+    ASSERT_TRUE(member) << member.error;
+    EXPECT_EQ(member.club->MemberCount(), 4u);
+    // An older server leaves the count out: the listed members are all there is to count.
+    const auto older = ClubDetails::FromJson(R"({"joinedPlayer": {"asha": {}, "neha": {}}})");
+    ASSERT_TRUE(older) << older.error;
+    EXPECT_EQ(older.club->MemberCount(), 2u);
+}
+
 TEST(RunningTableDataTest, ReadsEveryMemberByName) {
     const auto read = RunningTableData::FromJson(R"({
         "tableName": "Lotus", "tableType": "NoLimit", "startTime": "10:00", "currentTime": "10:05",

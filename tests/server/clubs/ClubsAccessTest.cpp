@@ -244,6 +244,7 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     EXPECT_FALSE(trade["date"].get<std::string>().empty());
     // A member sees his own standing, not the others'.
     ASSERT_EQ(record["joinedPlayer"].size(), 1u);
+    EXPECT_EQ(record["memberCount"], 3) << "the lobby shows how many members the club has";
     const auto& ravi = record["joinedPlayer"]["Ravi"];
     EXPECT_EQ(ravi["playerClubAmount"], 25.5);
     EXPECT_EQ(ravi["winnings"], 12.0);
@@ -255,6 +256,7 @@ TEST_F(ClubsAccess, MembersSeeTheirClubsFilledFromTheDatabaseAndTheLedger) {
     const auto managed = Records(Ask(*manager, "ClubDetails", {}), "clubDetails");
     ASSERT_EQ(managed.size(), 1u);
     EXPECT_EQ(managed[0]["joinedPlayer"].size(), 3u);
+    EXPECT_EQ(managed[0]["memberCount"], 3);
     EXPECT_EQ(managed[0]["joinedPlayer"]["Ravi"]["playerClubAmount"], 25.5);
     EXPECT_EQ(managed[0]["joinedPlayer"]["Asha"]["playerClubAmount"], 3.0);
     ASSERT_EQ(managed[0]["clubTradeData"].size(), 2u);
