@@ -269,6 +269,16 @@ protected:
         return stake ? *stake / server::kHundredthsPerChip : -1;
     }
 
+    // Everything the server sent before now has reached the screen: a marker sent after it comes
+    // after it on the one connection.
+    void CatchUp() {
+        const std::size_t markers = Count("TestMarker");
+        live().game().Run([](server::World& world) {
+            world.SendExtensionResponse("TestMarker", {}, world.FindUser(kMe), nullptr);
+        });
+        ASSERT_TRUE(WaitUntil([&] { return Count("TestMarker") > markers; }));
+    }
+
     std::size_t Count(const std::string& command) const {
         return std::count_if(seen_.begin(), seen_.end(),
                              [&](const Seen& seen) { return seen.command == command; });
@@ -396,6 +406,8 @@ TEST_P(RummyTimeOutTest, TheTablesDiscardShowsOnTheScreen) {
     const std::size_t discards = Count("Discard");
     Pass(server::games::RummySettings{}.turnSeconds);
     ASSERT_TRUE(WaitUntil([&] { return Count("Discard") > discards; }));
+    // The bots move at once after the table's discard; their moves reach the screen too.
+    CatchUp();
     // The flights land.
     AdvanceSeconds(SFSEventHandler::kFlightSeconds + 0.1);
     EXPECT_EQ(Held().size(), 13u);
@@ -403,8 +415,17 @@ TEST_P(RummyTimeOutTest, TheTablesDiscardShowsOnTheScreen) {
     EXPECT_EQ(OpenTop(), ServerOpenTop());
     EXPECT_FALSE(Shown("DiscardButton"));
     ASSERT_TRUE(Shown("Message"));
-    EXPECT_EQ(Find("Message/Text")->GetComponent<engine::Label>()->text,
-              Localization::GetString("rummy_time_out"));
+    // The bots play at once, so one of them may already have declared: his newer message then
+    // takes the box, as a newer message does.
+    Phase phase = Phase::Playing;
+    WithRoom([&](const auto& room) { phase = room.table().phase(); });
+    const std::string shown = Find("Message/Text")->GetComponent<engine::Label>()->text;
+    if (phase == Phase::Playing)
+        EXPECT_EQ(shown, Localization::GetString("rummy_time_out"));
+    else
+        EXPECT_TRUE(shown == Localization::GetString("rummy_time_out") ||
+                    shown == Localization::GetString("rummy_submit_final"))
+            << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(PickedOrNot, RummyTimeOutTest, ::testing::Bool(),
