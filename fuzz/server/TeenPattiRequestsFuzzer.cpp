@@ -20,6 +20,7 @@ namespace {
 namespace tp = server::games::teenpatti;
 using server::rooms::teenpatti::AddChips;
 using server::rooms::teenpatti::AskBalance;
+using server::rooms::teenpatti::AskHandDetail;
 using server::rooms::teenpatti::MoveTable;
 using server::rooms::teenpatti::RemoveTable;
 using server::rooms::teenpatti::Request;
@@ -78,6 +79,7 @@ struct Apply {
     // Moving to another table and closing this one are the room's work, not the engine's.
     void operator()(const MoveTable&) const {}
     void operator()(const RemoveTable&) const {}
+    void operator()(const AskHandDetail&) const {}
     void operator()(const tp::Command& command) const {
         // The decoder acts for the sender, whatever the keys name.
         std::visit([&](const auto& c) { Require(c.user == user); }, command);

@@ -21,8 +21,10 @@ games::Result<Request> Done(const RequestParams& in, Request request) {
 
 const std::vector<std::string>& RequestCommands() {
     static const std::vector<std::string> commands = {
-        "GetBalance", "selectSeat",          "TopUp",       "StandUp",   "SitOut", "bp", "cs",
-        "ssa",        "OnVariationSelected", "switchTable", "RemoveRoom"};
+        "GetBalance",  "selectSeat", "TopUp",
+        "StandUp",     "SitOut",     "bp",
+        "cs",          "ssa",        "OnVariationSelected",
+        "switchTable", "RemoveRoom", "GetHandDetail"};
     return commands;
 }
 
@@ -55,6 +57,9 @@ games::Result<Request> ReadRequest(const std::string& command, const realtime::D
     }
     if (command == "RemoveRoom") {
         return Request{RemoveTable{}};
+    }
+    if (command == "GetHandDetail") {
+        return Done(in, AskHandDetail{in.Optional<std::int32_t>("before", 0)});
     }
     if (command == "bp") {
         const auto* stake = in.Required<std::int32_t>("ba");

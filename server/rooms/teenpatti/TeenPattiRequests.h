@@ -30,9 +30,12 @@ struct MoveTable { // "switchTable": a seat at another table of the same kind
 };
 struct RemoveTable { // "RemoveRoom": the creator closes the table
 };
+struct AskHandDetail { // "GetHandDetail": the table's past hands
+    int before = 0;    // a page of the hands numbered below it; 0 for the newest
+};
 
 using Request = std::variant<AskBalance, TakeSeat, AddChips, SwitchSitOut, MoveTable, RemoveTable,
-                             games::teenpatti::Command>;
+                             AskHandDetail, games::teenpatti::Command>;
 
 // Every command of a Teen Patti table room.
 const std::vector<std::string>& RequestCommands();

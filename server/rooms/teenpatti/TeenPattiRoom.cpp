@@ -21,7 +21,8 @@ TeenPattiRoom::TeenPattiRoom(TableSetup setup, std::shared_ptr<clubs::ClubStore>
     : setup_(std::move(setup)), clubs_(std::move(clubs)),
       stakes_(std::move(ledger), setup_.club, setup_.tableId),
       table_(setup_.settings, std::move(seeds)), hooks_(std::move(hooks)),
-      bots_(std::uint64_t(setup_.tableId)), lifetime_(setup_.closesAfterSeconds) {}
+      bots_(std::uint64_t(setup_.tableId)), lifetime_(setup_.closesAfterSeconds),
+      history_(setup_.tableId) {}
 
 void TeenPattiRoom::RefuseAction(World& world, const ExtensionRequest& request,
                                  const std::string& text) {
@@ -243,6 +244,18 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
     closing_ = true;
     const auto& users = request.room->users();
     world.SendExtensionResponse("DisbandRoom", DataObject{}, users, request.room.get());
+}
+
+void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request,
+                           const AskHandDetail& ask) {
+    // The runner lets only users in this room ask: seated or watching.
+    const auto page =
+        history_.Read(request.user->name(), request.user->authenticated(), ask.before);
+    DataObject answer;
+    answer.PutBool("status", true);
+    answer.PutUtfStringArray("data", page.records);
+    answer.PutBool("more", page.more);
+    world.SendExtensionResponse("GetHandDetail", answer, request.user, request.room.get());
 }
 
 void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request,

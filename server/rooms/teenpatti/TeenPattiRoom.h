@@ -2,6 +2,7 @@
 
 #include "server/clubs/ClubStore.h"
 #include "server/rooms/RoomGame.h"
+#include "server/rooms/teenpatti/HandHistory.h"
 #include "server/rooms/teenpatti/SeatDistance.h"
 #include "server/rooms/teenpatti/TableBots.h"
 #include "server/rooms/teenpatti/TableLifetime.h"
@@ -99,6 +100,7 @@ private:
     void Handle(World& world, const ExtensionRequest& request, const SwitchSitOut& sitOut);
     void Handle(World& world, const ExtensionRequest& request, const MoveTable& move);
     void Handle(World& world, const ExtensionRequest& request, const RemoveTable& remove);
+    void Handle(World& world, const ExtensionRequest& request, const AskHandDetail& ask);
     void Handle(World& world, const ExtensionRequest& request,
                 const games::teenpatti::Command& command);
 
@@ -158,6 +160,7 @@ private:
     Hooks hooks_;
     TableBots bots_;
     TableLifetime lifetime_;
+    HandHistory history_;
     // Removed by its creator or out of time: it ends once no hand runs.
     bool closing_ = false;
     int seated_ = 0;

@@ -185,6 +185,7 @@ void TeenPattiRoom::Deliver(World& world, const Room& room) {
     const auto dealtIn = [this](const std::string& name) { return table_.IsDealtIn(name); };
     for (const auto& event : table_.TakeEvents()) {
         OnHostEvent(world, event.body);
+        history_.Observe(event.body);
         bots_.Observe(event, dealtIn);
         const auto response = Encode(event.body, extras);
         if (!response) {
