@@ -8,7 +8,13 @@ namespace {
 using Kind = HandVerdict::Kind;
 
 HandVerdict Verdict(Kind kind, std::string reason) {
-    return {kind, std::move(reason)};
+    return {kind, std::move(reason), {}, 0, {}, {}};
+}
+
+HandVerdict Mismatch(std::string reason, std::string player, int index, std::string shown,
+                     std::string dealt) {
+    return {Kind::CardMismatch, std::move(reason), std::move(player), index,
+            std::move(shown),   std::move(dealt)};
 }
 
 std::vector<std::string> SplitCards(const std::string& text) {
@@ -71,9 +77,9 @@ HandVerdict VerifyHand(const DealtHand& hand) {
         for (size_t r = 0; r < shown.size(); ++r) {
             const std::string& dealt = deck.cards()[r * players + p];
             if (!shown[r].empty() && shown[r] != dealt)
-                return Verdict(Kind::CardMismatch, Who(hand.seats[p], p) + "'s card " +
-                                                       std::to_string(r + 1) + " was " + shown[r] +
-                                                       ", but the seed deals " + dealt);
+                return Mismatch(Who(hand.seats[p], p) + "'s card " + std::to_string(r + 1) +
+                                    " was " + shown[r] + ", but the seed deals " + dealt,
+                                Who(hand.seats[p], p), int(r + 1), shown[r], dealt);
         }
     }
     if (rummy) {
@@ -82,9 +88,9 @@ HandVerdict VerifyHand(const DealtHand& hand) {
         for (size_t k = 0; k < 2; ++k) {
             const std::string& dealt = deck.cards()[players * each + k];
             if (!extra[k].first->empty() && *extra[k].first != dealt)
-                return Verdict(Kind::CardMismatch, std::string(extra[k].second) + " was " +
-                                                       *extra[k].first + ", but the seed deals " +
-                                                       dealt);
+                return Mismatch(std::string(extra[k].second) + " was " + *extra[k].first +
+                                    ", but the seed deals " + dealt,
+                                {}, 0, *extra[k].first, dealt);
         }
     }
     return Verdict(Kind::Holds, "The deal follows from its seed, and the seed is the one "

@@ -38,6 +38,12 @@ struct HandVerdict {
     } kind = Kind::Holds;
     /// A sentence for the player: "The deal matches ..." or what does not.
     std::string reason;
+    /// For a card the seed does not deal: whose it is, which of his (from 1), the card shown and
+    /// the card the seed deals there (the wild joker and open card name no player and no index).
+    std::string player;
+    int cardIndex = 0;
+    std::string shownCard;
+    std::string dealtCard;
 
     bool holds() const { return kind == Kind::Holds; }
 };

@@ -206,6 +206,7 @@ void BuildView(engine::GameObject& root) {
     table_view::BuildSeats(root, *game, *decoder);
     table_view::BuildBetting(root, *game, *decoder);
     table_view::BuildPopUps(root, *game, *decoder);
+    table_view::BuildHandHistory(root, *game, *decoder);
 
     auto* retry = root.AddComponent<ConnectionRetry>();
     retry->rejoin = ConnectionRetry::Rejoin::TableRoom;

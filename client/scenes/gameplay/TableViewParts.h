@@ -23,6 +23,8 @@ void BuildSeats(engine::GameObject& root, GameManager& game, SFSManager& decoder
 void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decoder);
 /// Buy-in, top-up, side show, variation, notice and error pop-ups.
 void BuildPopUps(engine::GameObject& root, GameManager& game, SFSManager& decoder);
+/// The hand history's button and pop-up, and the running hand's commitment.
+void BuildHandHistory(engine::GameObject& root, GameManager& game, SFSManager& decoder);
 
 /// The card picture of a card number and suit, as the app's assets name them.
 std::string CardSprite(int number, int suit);

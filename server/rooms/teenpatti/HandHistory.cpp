@@ -21,9 +21,10 @@ HandHistory::HandHistory(std::int64_t tableId, Clock now)
 
 void HandHistory::Observe(const tp::EventBody& event) {
     if (const auto* started = std::get_if<games::HandStarted>(&event)) {
-        running_ = Hand{.number = started->handNumber,
-                        .time = FormatStoredTime(now_()),
-                        .commitment = started->commitment};
+        running_.emplace();
+        running_->number = started->handNumber;
+        running_->time = FormatStoredTime(now_());
+        running_->commitment = started->commitment;
         return;
     }
     if (!running_) {
