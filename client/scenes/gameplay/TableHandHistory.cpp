@@ -25,8 +25,10 @@ using P = Palette;
 using L = lobby::LobbyPieces;
 
 constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
-constexpr engine::Vector2 kBoxSize{1040, 640};
-constexpr engine::Vector2 kListSize{980, 340};
+constexpr engine::Vector2 kBoxSize{1040, 580};
+constexpr engine::Vector2 kListSize{980, 320};
+// Below the tab strip the table host draws over the view's top.
+constexpr engine::Vector2 kBoxPlace{0, -30};
 constexpr float kRowPitch = 62;
 constexpr engine::Vector2 kRowSize{960, 58};
 constexpr engine::Vector2 kCardSize{40, 56};
@@ -80,35 +82,35 @@ engine::Template<engine::Label> Header() {
 
 void Panel(engine::GameObject& root, HandDetail& history) {
     engine::GameObject* shade = B::Shade(&root, "HandHistory", 0.5f);
-    engine::GameObject* box = B::Panel(shade, "Box", {0, 0}, kBoxSize);
+    engine::GameObject* box = B::Panel(shade, "Box", kBoxPlace, kBoxSize);
     B::Background(box, P::kPaper);
     L::Text(box, "Title", "hand_history_title",
-            {.fontSize = 28, .colour = P::kInk, .fontStyle = engine::FontStyle::Bold}, {-300, 284},
+            {.fontSize = 28, .colour = P::kInk, .fontStyle = engine::FontStyle::Bold}, {-300, 250},
             {380, 44});
     history.onMinusButton =
-        L::Button(box, "PreviousButton", "table_less", {-90, 284}, {48, 44}, P::kGrey, 26);
+        L::Button(box, "PreviousButton", "table_less", {-90, 250}, {48, 44}, P::kGrey, 26);
     history.totalText =
-        L::Value(box, "Total", {.fontSize = 22, .colour = P::kInk}, {0, 284}, {120, 44});
+        L::Value(box, "Total", {.fontSize = 22, .colour = P::kInk}, {0, 250}, {120, 44});
     history.onPlusButton =
-        L::Button(box, "NextButton", "table_more", {90, 284}, {48, 44}, P::kGrey, 26);
+        L::Button(box, "NextButton", "table_more", {90, 250}, {48, 44}, P::kGrey, 26);
     engine::Button* close =
-        B::CloseButton(box, shade, Localization::GetString("hand_history_close"), {430, 284});
+        B::CloseButton(box, shade, Localization::GetString("hand_history_close"), {400, 250});
     LocalizedText::Attach(close->gameObject(), "hand_history_close");
 
     engine::GameObject* list =
-        lobby::ScrolledList::Build(box, "Hands", {0, 60}, kListSize, kRowPitch, L::kWell);
+        lobby::ScrolledList::Build(box, "Hands", {0, 50}, kListSize, kRowPitch, L::kWell);
     L::Text(list, "Empty", "hand_history_empty", {.fontSize = 20, .colour = L::kMuted}, {0, 0},
             {900, 40});
     history.parent = list;
 
     const TextStyle proof{.fontSize = 15, .colour = P::kInk, .alignment = kLeft};
-    history.seedText = L::Value(box, "Seed", proof, {0, -140}, {980, 26});
+    history.seedText = L::Value(box, "Seed", proof, {0, -142}, {980, 26});
     history.commitmentText = L::Value(box, "Commitment", proof, {0, -168}, {980, 26});
     history.verifyButton =
-        L::Button(box, "VerifyButton", "hand_verify", {-400, -240}, {180, 52}, P::kGreen, 24);
+        L::Button(box, "VerifyButton", "hand_verify", {-400, -232}, {180, 52}, P::kGreen, 24);
     history.verdictText = L::Value(
         box, "Verdict", {.fontSize = 18, .fontStyle = engine::FontStyle::Bold, .alignment = kLeft},
-        {100, -240}, {780, 80});
+        {100, -232}, {780, 80});
     shade->SetActive(false);
     history.panel = shade;
 }

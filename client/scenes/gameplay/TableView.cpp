@@ -205,8 +205,9 @@ void BuildView(engine::GameObject& root) {
     RemoveConfirm(root, *table);
     table_view::BuildSeats(root, *game, *decoder);
     table_view::BuildBetting(root, *game, *decoder);
-    table_view::BuildPopUps(root, *game, *decoder);
+    // Under the pop-ups: a pop-up's shade covers the history's button as the rest.
     table_view::BuildHandHistory(root, *game, *decoder);
+    table_view::BuildPopUps(root, *game, *decoder);
 
     auto* retry = root.AddComponent<ConnectionRetry>();
     retry->rejoin = ConnectionRetry::Rejoin::TableRoom;
