@@ -23,10 +23,10 @@ namespace client {
 
 namespace {
 
-constexpr const char* kTableCommands[] = {"bp",         "cs",         "ssa",
-                                          "GetBalance", "selectSeat", "TopUp",
-                                          "StandUp",    "SitOut",     "OnVariationSelected",
-                                          "RemoveRoom", "switchTable"};
+constexpr const char* kTableCommands[] = {"bp",         "cs",          "ssa",
+                                          "GetBalance", "selectSeat",  "TopUp",
+                                          "StandUp",    "SitOut",      "OnVariationSelected",
+                                          "RemoveRoom", "switchTable", "GetHandDetail"};
 
 } // namespace
 
