@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     steps.push_back(setup.Lobby());
     // The signed-in crowd in the lobby, before any table: the base of the cost per table.
     const auto lobbyFrom = sampler.Now();
-    setup.PumpUntil([](load::SimPlayer&) { return false; }, 5);
+    setup.PumpUntil([](load::SimPlayer&) { return false; }, std::min(5, options.warmUpSeconds));
     const auto lobby = sampler.Now();
     steps.push_back(setup.Clubs(tag));
     steps.push_back(setup.SeatTeenPatti());
