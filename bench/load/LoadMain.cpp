@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     const auto playStart = Clock::now();
     const auto playEnd = playStart + std::chrono::seconds(options.seconds);
     const auto atStart = sampler.Now();
+    const auto selfAtStart = load::SampleProcess(getpid());
     std::vector<std::thread> loaders;
     for (int k = 0; k < options.loaders; ++k) {
         loaders.emplace_back([&, k] {
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
         loader.join();
     }
     const auto atEnd = sampler.Now();
+    const auto selfAtEnd = load::SampleProcess(getpid());
     const double played = std::chrono::duration<double>(Clock::now() - playStart).count();
     const auto finished = Clock::now();
     load::LoadStats stats;
@@ -249,6 +251,11 @@ int main(int argc, char** argv) {
                 "cores; playing (after %d s of warm-up): %.2f cores, %.1f MiB at the end\n",
                 idle.residentMiB, steps[2].done, lobby.residentMiB, lobbyCores,
                 options.warmUpSeconds, playCores, atEnd.residentMiB);
+    if (selfAtStart && selfAtEnd) {
+        std::printf("load program (players, on the same cores): %.2f cores, %.1f MiB\n",
+                    (selfAtEnd->cpuSeconds - selfAtStart->cpuSeconds) / played,
+                    selfAtEnd->residentMiB);
+    }
     if (tables > 0) {
         std::printf("cost per table (%d players per table on average): %.2f MiB, %.4f cores "
                     "(%.0f tables per core)\n",
