@@ -1,7 +1,6 @@
 #include "LoadOptions.h"
 
 #include <charconv>
-#include <cstring>
 #include <string_view>
 
 namespace load {

@@ -4,6 +4,7 @@
 #include "RummyPlayer.h"
 #include "TeenPattiPlayer.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,7 +62,10 @@ public:
     bool PumpUntil(const std::function<bool(SimPlayer&)>& done, double seconds);
 
 private:
-    template <class Players> int CountFailed(const Players& players) const;
+    template <class Players> static int CountFailed(const Players& players) {
+        return static_cast<int>(std::count_if(players.begin(), players.end(),
+                                              [](const auto& p) { return p->failed(); }));
+    }
 
     const LoadOptions& options_;
     Crowd& crowd_;

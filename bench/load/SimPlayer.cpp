@@ -4,8 +4,6 @@
 #include "realtime/Codec.h"
 #include "realtime/NetworkThread.h"
 
-#include <cstdio>
-
 namespace load {
 
 namespace {
@@ -51,7 +49,6 @@ void SimPlayer::Listen() {
     auto& c = *client_;
     c.AddEventListener(ClientEventType::Connection, [this](const realtime::ClientEvent& e) {
         connected_ = e.success;
-        everConnected_ = everConnected_ || e.success;
         if (!e.success) {
             Fail("connection failed: " + e.message);
             return;

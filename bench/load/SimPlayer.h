@@ -63,6 +63,11 @@ public:
     double signUpMs() const { return signUpMs_; }
 
     void set_stats(LoadStats* stats) { stats_ = stats; }
+    // A person's thinking time before an action, drawn evenly from [minMs, maxMs].
+    void set_think(int minMs, int maxMs) {
+        thinkMinMs_ = minMs;
+        thinkMaxMs_ = maxMs;
+    }
     LoadStats& stats() { return *stats_; }
     void Fail(const std::string& why);
 
@@ -81,7 +86,6 @@ protected:
     void Broadcast(const std::string& kind, Clock::time_point now);
     // A refusal of the action waiting: it is answered, not lost.
     void Refused(const std::string& command, const std::string& message);
-    bool Waiting(const std::string& kind) const { return waitingKind_ == kind; }
 
     // The hand digest: from `hand`'s start to its end, every table message of the room.
     void BeginHand(const std::string& room, std::int64_t number);
@@ -91,15 +95,6 @@ protected:
     std::mt19937& random() { return random_; }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     realtime::Client& client() { return *client_; }
-
-    int thinkMinMs_ = 300;
-    int thinkMaxMs_ = 1500;
-
-public:
-    void set_think(int minMs, int maxMs) {
-        thinkMinMs_ = minMs;
-        thinkMaxMs_ = maxMs;
-    }
 
 private:
     void Listen();
@@ -111,7 +106,8 @@ private:
     std::mt19937 random_;
     LoadStats* stats_ = nullptr;
     bool connected_ = false;
-    bool everConnected_ = false;
+    int thinkMinMs_ = 300;
+    int thinkMaxMs_ = 1500;
     bool signedIn_ = false;
     bool closing_ = false;
     std::string failure_;
