@@ -10,6 +10,7 @@
 #include "client/teenpatti/SFSManager.h"
 #include "client/teenpatti/SeatRotation.h"
 #include "client/teenpatti/TableCommands.h"
+#include "client/teenpatti/TableQueue.h"
 #include "client/teenpatti/TableTexts.h"
 #include "client/teenpatti/TakeSeat.h"
 #include "client/teenpatti/VariationSelectedItemList.h"
@@ -85,6 +86,8 @@ void GameManager::OnEnable() {
 
 void GameManager::OnDisable() {
     wiring_.clear();
+    // A table closed or left waits for nobody.
+    TableQueue::Done(roomName());
 }
 
 void GameManager::Start() {
@@ -427,11 +430,15 @@ void GameManager::UpdatePlayerCard(const LoadPlayerCards& cards) {
 }
 
 void GameManager::OnTurnStatus(const LoadTurnStatusData& turn) {
+    if (turn.username == MyInfo::username)
+        TableQueue::Waiting(roomName(), turn.counter);
+    else
+        TableQueue::Done(roomName());
     for (const auto& seat : seats) {
         if (!seat)
             continue;
         if (!seat->playerName().empty() && seat->playerName() == turn.username)
-            seat->OnTurnStatus(turn.counter);
+            seat->OnTurnStatus(turn.counter, turn.timeBank);
         else
             seat->StopTimer();
     }
@@ -493,8 +500,10 @@ void GameManager::OnPlayerFolded(const LoadPlayerFoldData& fold) {
 }
 
 void GameManager::OnBetPlacedHandler(const LoadBetPlacedData& bet) {
-    if (bet.username == MyInfo::username)
+    if (bet.username == MyInfo::username) {
+        TableQueue::Done(roomName());
         onStopIndicate.Invoke(roomName());
+    }
     if (!bet.isSideShow)
         for (const auto& seat : seats)
             if (seat)
@@ -531,6 +540,7 @@ void GameManager::OnUpdatedAmount(const LoadUpdatedAmount& amounts) {
 }
 
 void GameManager::OnWinnerHandle(const LoadWinnerData& winner) {
+    TableQueue::Done(roomName());
     if (bettingPanel && bettingPanel->gameObject()->activeSelf()) {
         bettingPanel->gameObject()->SetActive(false);
         onStopIndicate.Invoke(roomName());
@@ -542,6 +552,7 @@ void GameManager::OnWinnerHandle(const LoadWinnerData& winner) {
 }
 
 void GameManager::OnRestartGame() {
+    TableQueue::Done(roomName());
     SetText(variationText, "");
     for (const auto& parent : coinStackParent)
         if (parent)

@@ -108,14 +108,18 @@ void Player::seatIndex(int value) {
 
 // --- timer, dealer, reset
 
-void Player::OnTurnStatus(int counter) {
+void Player::OnTurnStatus(int counter, bool timeBank) {
     // A table's turn may last longer than the usual 15 seconds: the ring then spans its first
-    // tick.
+    // tick. The time bank fills the ring again and spans from its own first tick.
     const float seconds = static_cast<float>(counter);
-    if (!turnObject || !turnObject->activeSelf())
+    if (timeBank && !inTimeBank_)
+        turnSpan_ = std::max(1.0f, seconds);
+    else if (!turnObject || !turnObject->activeSelf())
         turnSpan_ = std::max(kTurnSeconds, seconds);
     else
         turnSpan_ = std::max(turnSpan_, seconds);
+    inTimeBank_ = timeBank;
+    Show(timeBankObject, timeBank);
     Show(turnObject, true);
     if (engine::Image* ring = turnImage.get()) {
         ring->gameObject()->SetActive(true);
@@ -125,6 +129,8 @@ void Player::OnTurnStatus(int counter) {
 }
 
 void Player::StopTimer() {
+    inTimeBank_ = false;
+    Show(timeBankObject, false);
     Show(turnObject, false);
     if (engine::Image* ring = turnImage.get()) {
         ring->fillAmount(0);

@@ -45,6 +45,8 @@ public:
     engine::Ref<engine::GameObject> turnObject;
     engine::Ref<engine::Label> turnText;
     engine::Ref<engine::Image> turnImage;
+    // Shown while the player's time bank runs; the ring then spans the bank.
+    engine::Ref<engine::GameObject> timeBankObject;
     engine::Ref<engine::GameObject> packedObject, winnerObject, sitOutObject;
     engine::Ref<engine::Label> winAmountText;
     engine::Template<PlayerChatitem> chatObject;
@@ -74,7 +76,7 @@ public:
 
     void ResetPlayer();
     void StopTimer();
-    void OnTurnStatus(int counter);
+    void OnTurnStatus(int counter, bool timeBank = false);
     void AssignDealer(const std::string& name);
     void BootDeduction(double amount, Chips chips);
     void BetStatus(bool isShow, bool isFold);
@@ -109,6 +111,7 @@ private:
     bool isFold_ = false;
     int seatIndex_ = 0;
     float turnSpan_ = kTurnSeconds;
+    bool inTimeBank_ = false;
     engine::Coroutine betFlight_;
     engine::Coroutine winFlight_;
     engine::Subscription betPlaced_;

@@ -67,6 +67,8 @@ inline constexpr const char* kLowBalance = "lb";
 inline constexpr const char* kCounter = "c";
 inline constexpr const char* kCanShow = "cs";
 inline constexpr const char* kCanSideShow = "ss";
+// Optional: the counter counts the player's time bank.
+inline constexpr const char* kTimeBank = "tb";
 inline constexpr const char* kPack = "ip";
 inline constexpr const char* kShow = "is";
 inline constexpr const char* kSideShowKey = "ss";

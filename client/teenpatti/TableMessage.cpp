@@ -82,10 +82,11 @@ const realtime::RecordReaders<TableMessage>& Readers() {
         {tc::kRevealedCards, ReadCards<LoadRevealedCards>},
         {tc::kTurnStatus,
          [](const DataObject& p) -> TableMessage {
-             return LoadTurnStatusData{p.GetUtfString(tc::kUser),  p.GetInt(tc::kStake),
-                                       p.GetInt(tc::kMaxStake),    p.GetBool(tc::kIsBlind),
-                                       p.GetBool(tc::kLowBalance), p.GetInt(tc::kCounter),
-                                       p.GetBool(tc::kCanShow),    p.GetBool(tc::kCanSideShow)};
+             return LoadTurnStatusData{p.GetUtfString(tc::kUser),    p.GetInt(tc::kStake),
+                                       p.GetInt(tc::kMaxStake),      p.GetBool(tc::kIsBlind),
+                                       p.GetBool(tc::kLowBalance),   p.GetInt(tc::kCounter),
+                                       p.GetBool(tc::kCanShow),      p.GetBool(tc::kCanSideShow),
+                                       p.GetOr(tc::kTimeBank, false)};
          }},
         {tc::kCardSeen,
          [](const DataObject& p) -> TableMessage {

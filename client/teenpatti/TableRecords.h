@@ -64,6 +64,8 @@ struct LoadTurnStatusData {
     std::int32_t counter = 0;
     bool canShow = false;
     bool canSideShow = false;
+    // "tb", optional: `counter` counts the player's time bank, his turn's own time is up.
+    bool timeBank = false;
 };
 
 // "cs": a player looked at his cards.

@@ -1,9 +1,11 @@
 #include "client/teenpatti/TableToggle.h"
 
 #include "client/teenpatti/GameManager.h"
+#include "client/teenpatti/TableQueue.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
 namespace client {
@@ -24,6 +26,8 @@ void TableToggle::OnEnable() {
     stop_ =
         GameManager::onStopIndicate.Subscribe([this](const std::string& room) { StopTurn(room); });
     select_ = onTableToggleSelected.Subscribe([this](const std::string& name) { OnSelect(name); });
+    queue_ = TableQueue::onChanged.Subscribe([this] { ShowQueuePlace(); });
+    ShowQueuePlace();
 }
 
 void TableToggle::OnDisable() {
@@ -31,6 +35,7 @@ void TableToggle::OnDisable() {
     turn_ = {};
     stop_ = {};
     select_ = {};
+    queue_ = {};
 }
 
 void TableToggle::onClick() {
@@ -62,6 +67,16 @@ void TableToggle::StopTurn(const std::string& room) {
     engine::Debug::Log("on stop turn");
     if (timerIndicator && timerIndicator->activeSelf())
         timerIndicator->SetActive(false);
+}
+
+void TableToggle::ShowQueuePlace() {
+    const int place = TableQueue::PositionOf(tableName_);
+    if (queueBadge)
+        queueBadge->SetActive(place > 0);
+    if (queueText)
+        queueText->text = place > 0 ? std::to_string(place) : "";
+    if (queuePlate)
+        queuePlate->color = place == 1 ? urgentColour : waitingColour;
 }
 
 } // namespace client

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticEvent.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Label;
 } // namespace engine
 
@@ -24,6 +26,12 @@ public:
     engine::Ref<engine::Label> tableNameText;
     // Marks the tab whose table is in front (optional).
     engine::Ref<engine::GameObject> selectedMark;
+    // Its place in the queue of tables waiting for the local player (TableQueue), shown while
+    // it waits: the number, on a plate of `urgentColour` for the most urgent.
+    engine::Ref<engine::GameObject> queueBadge;
+    engine::Ref<engine::Label> queueText;
+    engine::Ref<engine::Image> queuePlate;
+    engine::Color urgentColour, waitingColour;
     // This tab's table is in front.
     bool isSitted = false;
     // The table view this tab brings to the front.
@@ -45,9 +53,10 @@ private:
     void OnSelect(const std::string& name);
     void onTurnIndicator(const std::string& room);
     void StopTurn(const std::string& room);
+    void ShowQueuePlace();
 
     std::string tableName_;
-    engine::Subscription click_, turn_, stop_, select_;
+    engine::Subscription click_, turn_, stop_, select_, queue_;
 };
 
 } // namespace client

@@ -73,7 +73,7 @@ TEST(AssetLibraryTest, SoundsAreShortEffectsAndAnEightSecondSeamlessLoop) {
     };
     for (const Case& c :
          {Case{"BtnClick", 0.02, 0.1}, Case{"bet", 0.1, 0.5}, Case{"card", 0.05, 0.3},
-          Case{"win", 0.5, 2.0}, Case{"music", 8.0, 8.0}}) {
+          Case{"win", 0.5, 2.0}, Case{"turn", 0.2, 0.5}, Case{"music", 8.0, 8.0}}) {
         SCOPED_TRACE(c.name);
         const PcmBuffer* sound = Library().Sound(c.name);
         ASSERT_NE(sound, nullptr);

@@ -16,7 +16,7 @@ namespace app {
 ///
 /// Picture names: "card_<N>_<S>" (card number 2..14, suit 1..4: spades, hearts, clubs,
 /// diamonds), "card_back", "chip_<value>", "dealer", "avatar_<0..7>", "icon_<name>" (see
-/// IconArt) and "logo". Sound names: "BtnClick", "bet", "card", "win", "music".
+/// IconArt) and "logo". Sound names: "BtnClick", "bet", "card", "win", "turn", "music".
 class AssetLibrary {
 public:
     /// Draws and synthesizes everything; fails only when the fonts cannot be read.

@@ -53,8 +53,8 @@ void AddTone(std::vector<double>& mix, double start, double hz, double seconds, 
 } // namespace
 
 std::span<const std::string_view> SoundSynth::Names() {
-    static constexpr std::array<std::string_view, 5> names = {"BtnClick", "bet", "card", "win",
-                                                              "music"};
+    static constexpr std::array<std::string_view, 6> names = {"BtnClick", "bet",  "card",
+                                                              "win",      "turn", "music"};
     return names;
 }
 
@@ -67,6 +67,8 @@ PcmBuffer SoundSynth::Make(std::string_view name) {
         return Card();
     if (name == "win")
         return Win();
+    if (name == "turn")
+        return Turn();
     if (name == "music")
         return Music();
     return PcmBuffer{};
@@ -114,6 +116,14 @@ PcmBuffer SoundSynth::Win() {
         AddTone(mix, 0.1 * k, NoteHz(notes[k]), 0.35, 9, 0.3, {{1, 1}, {2, 0.25}, {3, 0.1}});
     for (int note : {72, 76, 79, 84})
         AddTone(mix, 0.42, NoteHz(note), 0.68, 3.5, 0.18, {{1, 1}, {2, 0.2}});
+    return ToPcm(mix, 0.8);
+}
+
+PcmBuffer SoundSynth::Turn() {
+    // A soft two-note call, a fifth up: another table waits for the player.
+    std::vector<double> mix(std::size_t(0.36 * kRate));
+    AddTone(mix, 0, NoteHz(76), 0.16, 12, 0.4, {{1, 1}, {2, 0.2}});
+    AddTone(mix, 0.13, NoteHz(83), 0.22, 10, 0.4, {{1, 1}, {2, 0.2}});
     return ToPcm(mix, 0.8);
 }
 

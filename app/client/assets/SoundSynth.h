@@ -11,7 +11,7 @@ namespace app {
 /// same samples.
 class SoundSynth {
 public:
-    /// The sound names: "BtnClick", "bet", "card", "win" and the loop "music".
+    /// The sound names: "BtnClick", "bet", "card", "win", "turn" and the loop "music".
     static std::span<const std::string_view> Names();
     /// The sound of that name; an unknown name gives an empty buffer.
     static PcmBuffer Make(std::string_view name);
@@ -20,6 +20,8 @@ public:
     static PcmBuffer Bet();
     static PcmBuffer Card();
     static PcmBuffer Win();
+    /// Another table waits for the player.
+    static PcmBuffer Turn();
     /// Eight seconds that repeat without a seam: the last sample leads back into the first.
     static PcmBuffer Music();
 };

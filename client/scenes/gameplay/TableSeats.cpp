@@ -81,6 +81,13 @@ Player* Seat(engine::GameObject& root, int k) {
     seat->turnImage->fillOrigin = 2;
     seat->turnText =
         B::Label(turn, "Counter", "", {.fontSize = 18, .colour = P::kGold}, {-56, 30}, {36, 24});
+    seat->timeBankObject =
+        lobby::LobbyPieces::Text(
+            turn, "TimeBank", "table_time_bank",
+            {.fontSize = 16, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {60, 30},
+            {72, 24})
+            ->gameObject();
+    seat->timeBankObject->SetActive(false);
     turn->SetActive(false);
     seat->playerProfilePic =
         B::Image(object, "Avatar", "avatar_" + std::to_string(k), {0, 22}, {66, 66});

@@ -205,6 +205,7 @@ void BuildView(engine::GameObject& root) {
     RemoveConfirm(root, *table);
     table_view::BuildSeats(root, *game, *decoder);
     table_view::BuildBetting(root, *game, *decoder);
+    table_view::BuildReports(root, *decoder);
     // Under the pop-ups: a pop-up's shade covers the history's button as the rest.
     table_view::BuildHandHistory(root, *game, *decoder);
     table_view::BuildPopUps(root, *game, *decoder);

@@ -25,6 +25,8 @@ void BuildBetting(engine::GameObject& root, GameManager& game, SFSManager& decod
 void BuildPopUps(engine::GameObject& root, GameManager& game, SFSManager& decoder);
 /// The hand history's button and pop-up, and the running hand's commitment.
 void BuildHandHistory(engine::GameObject& root, GameManager& game, SFSManager& decoder);
+/// The rules and live results panels over the felt, and the buttons that open them.
+void BuildReports(engine::GameObject& root, SFSManager& decoder);
 
 /// The card picture of a card number and suit, as the app's assets name them.
 std::string CardSprite(int number, int suit);

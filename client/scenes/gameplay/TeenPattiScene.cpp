@@ -16,6 +16,7 @@
 #include "client/signin/ServerLogout.h"
 #include "client/teenpatti/GamePanel.h"
 #include "client/teenpatti/Table.h"
+#include "client/teenpatti/TableQueueControl.h"
 #include "client/teenpatti/TableToggle.h"
 #include "client/ui/ClickAction.h"
 #include "client/ui/PanelManager.h"
@@ -55,6 +56,17 @@ engine::Template<TableToggle> TabTemplate() {
             engine::Image* dot = B::Image(&tab, "TurnIndicator", "", {98, 0}, {18, 18}, P::kGold);
             dot->gameObject()->SetActive(false);
             toggle.timerIndicator = dot->gameObject();
+            // Its place among the tables waiting for the player.
+            engine::GameObject* place = B::Panel(&tab, "QueuePlace", {70, 0}, {28, 28});
+            toggle.queuePlate = B::Background(place, P::kGold);
+            toggle.queueText = B::Label(
+                place, "Number", "",
+                {.fontSize = 18, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold}, {0, 0},
+                {28, 28});
+            place->SetActive(false);
+            toggle.queueBadge = place;
+            toggle.urgentColour = P::kRed;
+            toggle.waitingColour = P::kGold;
         });
 }
 
@@ -174,6 +186,16 @@ void TeenPattiScene::Build() {
         if (auto* handler = panel->GetComponent<TableHandler>())
             handler->OnClubRequest();
     });
+    // The way to the table that needs the player most (also the Tab key).
+    // Set up while inactive, so it starts with its button in place.
+    engine::GameObject* waiting = B::Panel(canvas, "TableQueue", {0, 0}, {0, 0});
+    waiting->SetActive(false);
+    auto* queue = waiting->AddComponent<TableQueueControl>();
+    queue->nextButton = B::Button(canvas, "NextTableButton", "", {300, 318}, {120, 46}, P::kRed);
+    queue->nextText =
+        queue->nextButton->gameObject()->FindChild("Text")->GetComponent<engine::Label>();
+    queue->nextText->fontSize = 20;
+    waiting->SetActive(true);
     engine::Button* lobby =
         B::Button(canvas, "LobbyButton", Localization::GetString("gameplay_back"), {494, 318},
                   {260, 46}, P::kGrey);

@@ -58,6 +58,7 @@ struct TurnStatus {
     int counter = 0;
     bool canShow = false;
     bool canSideShow = false;
+    bool timeBank = false; // "tb": the counter counts the player's time bank
 };
 struct CardSeen {
     static constexpr const char* kCommand = "cs";

@@ -26,7 +26,7 @@ std::string TeenPattiSettings::Problem() const {
     if (houseFeePercent < 0 || houseFeePercent > 100)
         return "the house fee is a percentage";
     if (turnSeconds < 1 || sideShowSeconds < 1 || variationSeconds < 1 || startSeconds < 0 ||
-        resultSeconds < 0)
+        resultSeconds < 0 || timeBankSeconds < 0)
         return "timers must be positive";
     return {};
 }

@@ -22,6 +22,7 @@ struct TeenPattiSettings {
     int houseFeePercent = 0; // of every pot, moved to the house before the winners are paid
 
     int turnSeconds = 15;      // the turn counter runs from this down to 0, then the player packs
+    int timeBankSeconds = 0;   // each seat's time bank, spent before that pack (TimeBanks); 0: none
     int sideShowSeconds = 10;  // time to answer a side show; no answer refuses it
     int variationSeconds = 10; // time for the dealer to choose a variation
     int startSeconds = 3;      // pause before a hand once two players can play

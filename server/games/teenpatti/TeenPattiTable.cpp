@@ -19,7 +19,7 @@ std::string Between(Chips min, Chips max) {
 
 TeenPattiTable::TeenPattiTable(TeenPattiSettings settings, SeedSource seeds)
     : settings_(std::move(settings)), seeds_(std::move(seeds)),
-      ranker_(settings_.variation, settings_.runOrder) {
+      ranker_(settings_.variation, settings_.runOrder), banks_(settings_.timeBankSeconds) {
     assert(settings_.Problem().empty() && "TeenPattiTable needs sound settings");
     seats_.resize(static_cast<size_t>(settings_.seats));
     counter_ = settings_.startSeconds;
@@ -168,6 +168,7 @@ Status TeenPattiTable::Handle(const SitDown& c) {
                             Between(settings_.minBuyIn, settings_.maxBuyIn));
     ledger_.Deposit(c.user, c.buyIn);
     seats_[size_t(c.seat)] = Seat{c.user, false};
+    banks_.Open(c.user);
     EmitInfo();
     return Status::Ok();
 }
@@ -225,6 +226,7 @@ Status TeenPattiTable::Handle(const SitIn& c) {
 }
 
 void TeenPattiTable::ReleaseSeat(int seat) {
+    banks_.Close(seats_[size_t(seat)].user);
     Emit(Audience::Host(), VacateSeat(seats_, seat, ledger_));
 }
 
@@ -253,10 +255,15 @@ void TeenPattiTable::Tick() {
         return;
     case Phase::Betting: {
         counter_ = std::max(counter_ - 1, 0);
+        const std::string& user = hand_[size_t(turn_)].user;
+        banks_.Spent(user, counter_);
+        // The turn's own time ran out: his time bank, while it lasts, holds off the pack.
+        if (counter_ == 0)
+            banks_.TakeOver(user, counter_);
         SendTurnStatus();
         if (counter_ > 0)
             return;
-        // The turn ran out: the player packs.
+        // The turn and its time bank ran out: the player packs.
         const int index = turn_;
         Emit(Audience::Everyone(), BetPlaced{hand_[size_t(index)].user, 0, true, false, false});
         Fold(index);
@@ -372,6 +379,7 @@ void TeenPattiTable::Deal() {
 void TeenPattiTable::StartTurn(int index) {
     turn_ = index;
     counter_ = settings_.turnSeconds;
+    banks_.TurnStarted();
     clock_.Restart();
     Participant& p = hand_[size_t(index)];
     if (!p.seen && settings_.noOfBlind > 0 && p.blindTurns >= settings_.noOfBlind) {
@@ -385,7 +393,7 @@ void TeenPattiTable::SendTurnStatus() {
     const Participant& p = hand_[size_t(turn_)];
     const Range r = RangeFor(p);
     Emit(Audience::Everyone(), TurnStatus{p.user, r.min, r.max, !p.seen, r.lowBalance, counter_,
-                                          CanShow(p, r), CanSideShow(turn_, r)});
+                                          CanShow(p, r), CanSideShow(turn_, r), banks_.running()});
 }
 
 void TeenPattiTable::PassTurnFrom(int index) {

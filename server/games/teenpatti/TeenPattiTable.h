@@ -8,6 +8,7 @@
 #include "teenpatti/TeenPattiCommands.h"
 #include "teenpatti/TeenPattiEvents.h"
 #include "teenpatti/TeenPattiSettings.h"
+#include "teenpatti/TimeBanks.h"
 
 #include <functional>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     Chips stake() const { return stake_; }
     VariationType variation() const { return ranker_.variation(); }
     int handNumber() const { return handNumber_; }
+    // The seconds left in a seated player's time bank, and whether the turn runs on one now.
+    int TimeBankLeft(const std::string& user) const { return banks_.Left(user); }
+    bool InTimeBank() const { return phase_ == Phase::Betting && banks_.running(); }
 
 private:
     struct Seat {
@@ -114,6 +118,7 @@ private:
     std::optional<DealingShoe> shoe_;
     EventQueue<teenpatti::EventBody> events_;
     TableClock clock_;
+    TimeBanks banks_;
 
     Phase phase_ = Phase::Waiting;
     int counter_ = 0;

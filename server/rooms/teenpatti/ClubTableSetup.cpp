@@ -24,6 +24,7 @@ TableSetup ClubTableSetup(const tables::ClubTable& table, std::int64_t tableId) 
     rules.minBuyIn = std::max(whole(t.minBuyIn), rules.bootAmount);
     rules.maxBuyIn = rules.minBuyIn * kMaxBuyInTimes;
     rules.turnSeconds = t.turnTime;
+    rules.timeBankSeconds = kTimeBankSeconds;
     rules.houseFeePercent = static_cast<int>(std::clamp<Chips>(whole(t.fee), 0, 100));
     if (t.type == "NoLimit") {
         rules.maxChaal = 0;

@@ -12,6 +12,8 @@ inline constexpr games::Chips kMaxChaalBoots = 128;
 inline constexpr games::Chips kMaxPotBoots = 1024;
 // The most a player may bring, in minimum buy-ins.
 inline constexpr games::Chips kMaxBuyInTimes = 10;
+// Each seat's time bank at a club table, spent when a turn runs out before the player packs.
+inline constexpr int kTimeBankSeconds = 30;
 
 // The Teen Patti rules of a club table as its maker set it (server/tables): seats, the least
 // players a hand starts with, boot,

@@ -11,6 +11,13 @@ std::optional<int> TableLifetime::MinutesLeft() const {
     return int(std::ceil(left_ / 60.0));
 }
 
+std::optional<int> TableLifetime::SecondsLeft() const {
+    if (endless_ || expired_) {
+        return std::nullopt;
+    }
+    return int(std::ceil(left_));
+}
+
 TableLifetime::Change TableLifetime::Advance(double seconds) {
     if (endless_ || expired_) {
         return {};

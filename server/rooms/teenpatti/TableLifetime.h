@@ -21,6 +21,8 @@ public:
     // The minutes left as a newcomer is told them; none for an endless table or one whose time
     // is up.
     std::optional<int> MinutesLeft() const;
+    // The whole seconds left, rounded up, the same way.
+    std::optional<int> SecondsLeft() const;
 
 private:
     double left_;

@@ -20,11 +20,20 @@ games::Result<Request> Done(const RequestParams& in, Request request) {
 } // namespace
 
 const std::vector<std::string>& RequestCommands() {
-    static const std::vector<std::string> commands = {
-        "GetBalance",  "selectSeat", "TopUp",
-        "StandUp",     "SitOut",     "bp",
-        "cs",          "ssa",        "OnVariationSelected",
-        "switchTable", "RemoveRoom", "GetHandDetail"};
+    static const std::vector<std::string> commands = {"GetBalance",
+                                                      "selectSeat",
+                                                      "TopUp",
+                                                      "StandUp",
+                                                      "SitOut",
+                                                      "bp",
+                                                      "cs",
+                                                      "ssa",
+                                                      "OnVariationSelected",
+                                                      "switchTable",
+                                                      "RemoveRoom",
+                                                      "GetHandDetail",
+                                                      "RealTimeResult",
+                                                      "TableRules"};
     return commands;
 }
 
@@ -60,6 +69,12 @@ games::Result<Request> ReadRequest(const std::string& command, const realtime::D
     }
     if (command == "GetHandDetail") {
         return Done(in, AskHandDetail{in.Optional<std::int32_t>("before", 0)});
+    }
+    if (command == "RealTimeResult") {
+        return Request{AskResults{}};
+    }
+    if (command == "TableRules") {
+        return Request{AskRules{}};
     }
     if (command == "bp") {
         const auto* stake = in.Required<std::int32_t>("ba");

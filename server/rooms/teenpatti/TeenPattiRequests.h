@@ -33,9 +33,13 @@ struct RemoveTable { // "RemoveRoom": the creator closes the table
 struct AskHandDetail { // "GetHandDetail": the table's past hands
     int before = 0;    // a page of the hands numbered below it; 0 for the newest
 };
+struct AskResults { // "RealTimeResult": the live results
+};
+struct AskRules { // "TableRules": the rules the table plays by
+};
 
 using Request = std::variant<AskBalance, TakeSeat, AddChips, SwitchSitOut, MoveTable, RemoveTable,
-                             AskHandDetail, games::teenpatti::Command>;
+                             AskHandDetail, AskResults, AskRules, games::teenpatti::Command>;
 
 // Every command of a Teen Patti table room.
 const std::vector<std::string>& RequestCommands();

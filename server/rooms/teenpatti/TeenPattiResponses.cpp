@@ -95,6 +95,10 @@ struct Encoder {
         o.PutInt("c", e.counter);
         o.PutBool("cs", e.canShow);
         o.PutBool("ss", e.canSideShow);
+        // Only while it runs: a client that knows no time bank reads a turn as before.
+        if (e.timeBank) {
+            o.PutBool("tb", true);
+        }
         return Make(e.kCommand, std::move(o));
     }
     std::optional<Response> operator()(const tp::CardSeen& e) const {

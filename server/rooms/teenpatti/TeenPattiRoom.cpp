@@ -126,6 +126,7 @@ std::optional<std::string> TeenPattiRoom::Seat(World& world, const User& user, s
         return Sentence(seated.error());
     }
     accounts_[name] = account;
+    results_.BoughtIn(name, buyIn);
     addresses_[name] = user.connection()->address();
     locations_[name] = at;
     arrivals_.erase(name);
@@ -161,6 +162,7 @@ void TeenPattiRoom::SeatBots(World& world) {
             return;
         }
         bots_.Add(index);
+        results_.BoughtIn(name, buyIn);
     }
 }
 
@@ -185,6 +187,7 @@ void TeenPattiRoom::Handle(World& world, const ExtensionRequest& request, const 
         return;
     }
     RememberClubChips(*account, name);
+    results_.BoughtIn(name, add.amount);
     Answer(world, request, "TopUp", true, "");
 }
 

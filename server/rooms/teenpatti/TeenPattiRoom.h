@@ -4,6 +4,7 @@
 #include "server/rooms/RoomGame.h"
 #include "server/rooms/teenpatti/HandHistory.h"
 #include "server/rooms/teenpatti/SeatDistance.h"
+#include "server/rooms/teenpatti/SessionResults.h"
 #include "server/rooms/teenpatti/TableBots.h"
 #include "server/rooms/teenpatti/TableLifetime.h"
 #include "server/rooms/teenpatti/TableSetup.h"
@@ -101,6 +102,9 @@ private:
     void Handle(World& world, const ExtensionRequest& request, const MoveTable& move);
     void Handle(World& world, const ExtensionRequest& request, const RemoveTable& remove);
     void Handle(World& world, const ExtensionRequest& request, const AskHandDetail& ask);
+    // The live results and the rules (TeenPattiRoomReports.cpp).
+    void Handle(World& world, const ExtensionRequest& request, const AskResults& ask);
+    void Handle(World& world, const ExtensionRequest& request, const AskRules& ask);
     void Handle(World& world, const ExtensionRequest& request,
                 const games::teenpatti::Command& command);
 
@@ -161,6 +165,8 @@ private:
     TableBots bots_;
     TableLifetime lifetime_;
     HandHistory history_;
+    // Each player's buy-ins and cash-outs here, for the live results.
+    SessionResults results_;
     // Removed by its creator or out of time: it ends once no hand runs.
     bool closing_ = false;
     int seated_ = 0;

@@ -225,6 +225,7 @@ void TeenPattiRoom::OnHostEvent(World& world, const tp::EventBody& body) {
         won_[winner->user] += winner->amount;
     } else if (const auto* released = std::get_if<games::ChipsReleased>(&body)) {
         clubChips_.erase(released->user);
+        results_.CashedOut(released->user, released->amount);
         if (const auto id = account(released->user)) {
             stakes_.CashOut(*id, released->amount);
         }

@@ -53,6 +53,7 @@ TEST(ClubTableSetup, EachTypePlaysWithItsLimitsInWholeChips) {
         EXPECT_EQ(rules.minBuyIn, 500);
         EXPECT_EQ(rules.maxBuyIn, 5000);
         EXPECT_EQ(rules.turnSeconds, 20);
+        EXPECT_EQ(rules.timeBankSeconds, 30);
         EXPECT_EQ(rules.houseFeePercent, 3);
         EXPECT_EQ(rules.maxChaal, c.maxChaal);
         EXPECT_EQ(rules.maxPot, c.maxPot);
