@@ -50,7 +50,7 @@ void CloseButton(engine::GameObject* box, engine::Vector2 at) {
 // ---- the rules panel
 
 void Rules(engine::GameObject& root, SFSManager& decoder, engine::GameObject** panel) {
-    engine::GameObject* box = Box(root, "RulesPanel", {-300, -5}, {480, 460}, "table_rules_title");
+    engine::GameObject* box = Box(root, "RulesPanel", {-300, 22}, {480, 416}, "table_rules_title");
     auto* rules = box->AddComponent<TableRules>();
     rules->sfsManager = &decoder;
     const std::tuple<const char*, const char*, engine::Ref<engine::Label>*> rows[] = {
@@ -66,13 +66,13 @@ void Rules(engine::GameObject& root, SFSManager& decoder, engine::GameObject** p
         {"TurnTime", "table_rules_turn_time", &rules->turnTimeText},
         {"TimeBank", "table_rules_time_bank", &rules->timeBankText},
     };
-    float y = 150;
+    float y = 128;
     for (const auto& [name, key, label] : rows) {
-        Pieces::Text(box, std::string(name) + "Caption", key, kCaption, {-125, y}, {200, 26});
-        *label = B::Label(box, name, "", kValue, {100, y}, {250, 26});
-        y -= 28;
+        Pieces::Text(box, std::string(name) + "Caption", key, kCaption, {-125, y}, {200, 24});
+        *label = B::Label(box, name, "", kValue, {100, y}, {250, 24});
+        y -= 25;
     }
-    CloseButton(box, {0, -190});
+    CloseButton(box, {0, -170});
     *panel = box;
 }
 
@@ -102,11 +102,11 @@ engine::Template<VisitorsItemList> SpectatorRow() {
 
 void Results(engine::GameObject& root, SFSManager& decoder, engine::GameObject** panel) {
     engine::GameObject* box =
-        Box(root, "ResultsPanel", {300, -5}, {560, 470}, "table_results_title");
+        Box(root, "ResultsPanel", {300, 22}, {560, 416}, "table_results_title");
     auto* results = box->AddComponent<RealTimeResult>();
     results->sfsManager = &decoder;
     engine::Label* extension =
-        B::Label(box, "Extension", "", {.fontSize = 20, .colour = P::kInk}, {0, 165}, {520, 28});
+        B::Label(box, "Extension", "", {.fontSize = 20, .colour = P::kInk}, {0, 140}, {520, 28});
     auto* countdown = box->AddComponent<ExtensionCountdown>();
     countdown->target = extension;
     results->extensionTimer = countdown;
@@ -114,23 +114,23 @@ void Results(engine::GameObject& root, SFSManager& decoder, engine::GameObject**
          {std::tuple{"Player", "table_results_player", -130.0f, 240.0f},
           std::tuple{"Won", "table_results_won", 70.0f, 120.0f},
           std::tuple{"BuyIn", "table_results_buy_in", 185.0f, 100.0f}})
-        Pieces::Text(box, std::string(name) + "Caption", key, kCaption, {x, 132}, {width, 26});
+        Pieces::Text(box, std::string(name) + "Caption", key, kCaption, {x, 110}, {width, 24});
     engine::GameObject* players =
-        lobby::ScrolledList::Build(box, "Players", {0, 22}, {520, 190}, 32, Pieces::kWell);
+        lobby::ScrolledList::Build(box, "Players", {0, 16}, {520, 164}, 32, Pieces::kWell);
     Pieces::Text(players, "NoPlayers", "table_results_no_players", kCaption, {0, 0}, {500, 30});
     results->realTimeParent = players;
     results->resultRow = ResultRow();
-    Pieces::Text(box, "SpectatorsCaption", "table_results_spectators", kCaption, {-130, -92},
-                 {240, 26});
+    Pieces::Text(box, "SpectatorsCaption", "table_results_spectators", kCaption, {-130, -80},
+                 {240, 24});
     engine::GameObject* spectators =
-        lobby::ScrolledList::Build(box, "Spectators", {0, -138}, {520, 56}, 28, Pieces::kWell);
+        lobby::ScrolledList::Build(box, "Spectators", {0, -115}, {520, 46}, 28, Pieces::kWell);
     Pieces::Text(spectators, "NoSpectators", "table_results_no_spectators", kCaption, {0, 0},
                  {500, 26});
     results->spectatorParent = spectators;
     results->spectatorRow = SpectatorRow();
-    results->realTimeButton = Pieces::Button(box, "RefreshButton", "table_refresh", {-110, -198},
+    results->realTimeButton = Pieces::Button(box, "RefreshButton", "table_refresh", {-110, -172},
                                              {200, 56}, P::kGrey, 24);
-    CloseButton(box, {110, -198});
+    CloseButton(box, {110, -172});
     *panel = box;
 }
 

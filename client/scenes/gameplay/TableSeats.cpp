@@ -81,13 +81,15 @@ Player* Seat(engine::GameObject& root, int k) {
     seat->turnImage->fillOrigin = 2;
     seat->turnText =
         B::Label(turn, "Counter", "", {.fontSize = 18, .colour = P::kGold}, {-56, 30}, {36, 24});
-    seat->timeBankObject =
-        lobby::LobbyPieces::Text(
-            turn, "TimeBank", "table_time_bank",
-            {.fontSize = 16, .colour = P::kRed, .fontStyle = engine::FontStyle::Bold}, {60, 30},
-            {72, 24})
-            ->gameObject();
-    seat->timeBankObject->SetActive(false);
+    // Under the counter while the counter counts the time bank.
+    engine::GameObject* bank = B::Panel(turn, "TimeBank", {-56, 6}, {48, 20});
+    B::Background(bank, P::kRed);
+    lobby::LobbyPieces::Text(
+        bank, "Text", "table_time_bank",
+        {.fontSize = 15, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold}, {0, 0},
+        {48, 20});
+    bank->SetActive(false);
+    seat->timeBankObject = bank;
     turn->SetActive(false);
     seat->playerProfilePic =
         B::Image(object, "Avatar", "avatar_" + std::to_string(k), {0, 22}, {66, 66});

@@ -48,7 +48,7 @@ engine::Template<TableToggle> TabTemplate() {
             toggle.button = tab.AddComponent<engine::Button>();
             toggle.tableNameText =
                 B::Label(&tab, "Name", "", {.fontSize = 20, .fontStyle = engine::FontStyle::Bold},
-                         {-10, 0}, {190, 40});
+                         {-24, 0}, {166, 40});
             engine::Image* mark =
                 B::Image(&tab, "Selected", "", {0, -19}, {kTabSize.x - 16, 4}, P::kGold);
             mark->gameObject()->SetActive(false);
@@ -57,12 +57,12 @@ engine::Template<TableToggle> TabTemplate() {
             dot->gameObject()->SetActive(false);
             toggle.timerIndicator = dot->gameObject();
             // Its place among the tables waiting for the player.
-            engine::GameObject* place = B::Panel(&tab, "QueuePlace", {70, 0}, {28, 28});
+            engine::GameObject* place = B::Panel(&tab, "QueuePlace", {74, 0}, {26, 26});
             toggle.queuePlate = B::Background(place, P::kGold);
             toggle.queueText = B::Label(
                 place, "Number", "",
                 {.fontSize = 18, .colour = P::kPaper, .fontStyle = engine::FontStyle::Bold}, {0, 0},
-                {28, 28});
+                {26, 26});
             place->SetActive(false);
             toggle.queueBadge = place;
             toggle.urgentColour = P::kRed;
