@@ -21,6 +21,8 @@ namespace tp = server::games::teenpatti;
 using server::rooms::teenpatti::AddChips;
 using server::rooms::teenpatti::AskBalance;
 using server::rooms::teenpatti::AskHandDetail;
+using server::rooms::teenpatti::AskResults;
+using server::rooms::teenpatti::AskRules;
 using server::rooms::teenpatti::MoveTable;
 using server::rooms::teenpatti::RemoveTable;
 using server::rooms::teenpatti::Request;
@@ -80,6 +82,9 @@ struct Apply {
     void operator()(const MoveTable&) const {}
     void operator()(const RemoveTable&) const {}
     void operator()(const AskHandDetail&) const {}
+    // The room's reports read the table and change nothing.
+    void operator()(const AskResults&) const {}
+    void operator()(const AskRules&) const {}
     void operator()(const tp::Command& command) const {
         // The decoder acts for the sender, whatever the keys name.
         std::visit([&](const auto& c) { Require(c.user == user); }, command);
