@@ -134,11 +134,11 @@ void Results(engine::GameObject& root, SFSManager& decoder, engine::GameObject**
     *panel = box;
 }
 
-// ---- the buttons that open them, stacked over the hand history's
+// ---- the buttons that open them, side by side over the hand history's column
 
 void Opener(engine::GameObject& root, const char* name, const char* key, engine::Vector2 at,
             engine::GameObject* panel, engine::GameObject* other) {
-    ClickAction::Attach(Pieces::Button(&root, name, key, at, {170, 40}, Pieces::kBlue, 20),
+    ClickAction::Attach(Pieces::Button(&root, name, key, at, {84, 40}, Pieces::kBlue, 18),
                         [panel = engine::Ref<engine::GameObject>(panel),
                          other = engine::Ref<engine::GameObject>(other)] {
                             if (!panel)
@@ -157,8 +157,8 @@ void BuildReports(engine::GameObject& root, SFSManager& decoder) {
     engine::GameObject* results = nullptr;
     Rules(root, decoder, &rules);
     Results(root, decoder, &results);
-    Opener(root, "RulesButton", "table_rules", {-180, -226}, rules, results);
-    Opener(root, "ResultsButton", "table_results", {-180, -272}, results, rules);
+    Opener(root, "RulesButton", "table_rules", {-224, -232}, rules, results);
+    Opener(root, "ResultsButton", "table_results", {-136, -232}, results, rules);
 }
 
 } // namespace client::table_view
