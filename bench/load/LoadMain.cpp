@@ -256,10 +256,20 @@ int main(int argc, char** argv) {
                     (selfAtEnd->cpuSeconds - selfAtStart->cpuSeconds) / played,
                     selfAtEnd->residentMiB);
     }
+    // Memory of play: the mean after warm-up, as the allocator gives some back now and then.
+    double playMiB = 0;
+    int playRows = 0;
+    for (const auto& row : rows) {
+        if (row.at >= warm.at && row.at <= atEnd.at) {
+            playMiB += row.residentMiB;
+            ++playRows;
+        }
+    }
+    playMiB = playRows > 0 ? playMiB / playRows : atEnd.residentMiB;
     if (tables > 0) {
-        std::printf("cost per table (%d players per table on average): %.2f MiB, %.4f cores "
-                    "(%.0f tables per core)\n",
-                    options.players / tables, (atEnd.residentMiB - lobby.residentMiB) / tables,
+        std::printf("cost per table (%d players per table on average): %.3f MiB (%.1f MiB "
+                    "playing, mean after warm-up), %.4f cores (%.0f tables per core)\n",
+                    options.players / tables, (playMiB - lobby.residentMiB) / tables, playMiB,
                     (playCores - lobbyCores) / tables,
                     playCores > lobbyCores ? tables / (playCores - lobbyCores) : 0.0);
     }
