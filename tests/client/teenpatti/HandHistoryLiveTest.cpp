@@ -213,6 +213,17 @@ TEST_F(HandHistoryLiveTest, AHistoryAnswerShowsOnlyAtTheTableOfItsRoom) {
     EXPECT_EQ(History(diwali).data().size(), 1u);
     EXPECT_EQ(ListContainer::RowCount(History(diwali).parent.get()), 3);
     EXPECT_EQ(History(diwali).totalText->text, "1/1");
+
+    // The next hand's commitment shows at its own table only.
+    Pass(4);
+    Pass(3);
+    ASSERT_TRUE(Wait([&] {
+        const std::string& running = Witness(diwali).runningCommitment();
+        return !running.empty() && running != commitment;
+    }));
+    EXPECT_TRUE(Witness(diwali).commitmentObject->activeSelf());
+    EXPECT_FALSE(Witness(holi).commitmentObject->activeSelf());
+    EXPECT_TRUE(Witness(holi).runningCommitment().empty());
 }
 
 } // namespace
