@@ -46,6 +46,13 @@ void HandHistory::Observe(const tp::EventBody& event) {
     }
 }
 
+std::optional<games::HandStarted> HandHistory::Running() const {
+    if (!running_) {
+        return std::nullopt;
+    }
+    return games::HandStarted{running_->number, running_->commitment};
+}
+
 HandHistory::Page HandHistory::Read(const std::string& asker, bool proved, int before) const {
     const auto end =
         before <= 0 ? kept_.end()

@@ -42,6 +42,9 @@ public:
     Page Read(const std::string& asker, bool proved, int before) const;
 
     std::size_t size() const { return kept_.size(); }
+    // The running hand's commitment as "HandStarted" published it, for a user entering while it
+    // runs; none between hands.
+    std::optional<games::HandStarted> Running() const;
 
 private:
     struct Hand {

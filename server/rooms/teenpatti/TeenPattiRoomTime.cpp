@@ -31,6 +31,12 @@ void TeenPattiRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room
     if (auto info = Encode(table_.Info(), extras)) {
         world.SendExtensionResponse(info->command, info->params, user, room.get());
     }
+    // The running hand's commitment, so that a newcomer too can check its seed once revealed.
+    if (const auto running = history_.Running()) {
+        if (auto started = Encode(*running, extras)) {
+            world.SendExtensionResponse(started->command, started->params, user, room.get());
+        }
+    }
     if (const auto minutes = lifetime_.MinutesLeft()) {
         world.SendExtensionResponse("AutoExtensionNotify", MinutesLeft(*minutes), user, room.get());
     }

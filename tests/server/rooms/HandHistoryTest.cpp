@@ -124,6 +124,13 @@ TEST_F(HandHistoryTest, EachAskerReadsOnlyTheCardsHeSawAndPagesBackToTheOldestHa
     ASSERT_TRUE(started);
     // A hand still running is not in the history: its seed is still secret.
     EXPECT_TRUE(Ask(meera(), meera().room).hands.empty());
+    // Who enters while it runs is told its commitment too.
+    auto latecomer = Guest("Latecomer");
+    Enter(*latecomer, kRoom, realtime::JoinAs::Spectator);
+    auto told = latecomer->Next("HandStarted");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->GetInt("hand"), started->GetInt("hand"));
+    EXPECT_EQ(told->GetUtfString("commitment"), started->GetUtfString("commitment"));
 
     // Ravi chaals, Asha packs without showing, Meera and Ravi show.
     watcher->Next("ts");
