@@ -5,7 +5,8 @@
 //                          [--io-threads T (0: the server's default, one per core)]
 //                          [--loaders L]
 // The clients are driven by L threads (default 4), each sending and reading for its share, so
-// that one thread's loop does not cap the load.
+// that one thread's loop does not cap the load. The server runs in a child process: one process
+// may not open both ends of ten thousand connections (the hard limit on files is often 20,000).
 #include "ServerCpu.h"
 #include "realtime/Client.h"
 #include "realtime/NetworkThread.h"
@@ -17,9 +18,12 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -109,12 +113,18 @@ bool PumpAll(std::vector<Peer>& peers, bool Peer::*flag, std::chrono::seconds li
     return false;
 }
 
-} // namespace
+// The echo server in a child process, forked before this one starts any thread.
+struct ServerProcess {
+    pid_t pid = -1;
+    std::uint16_t port = 0;
+    int threads = 0;
+    // Closed by the parent when the run is over: the child stops its server and exits.
+    int keepRunning = -1;
+};
 
-int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
-    RaiseFileLimit(static_cast<std::size_t>(options.clients) * 2 + 256);
-
+// In the child: serves until the parent closes `keepRunning`; never returns.
+[[noreturn]] void Serve(const Options& options, int keepRunning, int report) {
+    RaiseFileLimit(static_cast<std::size_t>(options.clients) + 256);
     server::ServerConfig config;
     config.port = 0;
     config.maxConnectionsPerAddress = static_cast<std::size_t>(options.clients) + 10;
@@ -129,7 +139,55 @@ int main(int argc, char** argv) {
                                         w.SendExtensionResponse("echo", *r.params, r.user, nullptr);
                                     });
     });
-    const auto port = gameServer.Start().value();
+    const auto started = gameServer.Start();
+    const int told[2] = {started ? started.value() : 0, gameServer.threadCount()};
+    const bool reported = ::write(report, told, sizeof told) == sizeof told;
+    char ignored = 0;
+    while (reported && started && ::read(keepRunning, &ignored, 1) > 0) {
+    }
+    gameServer.Stop();
+    _exit(started && reported ? 0 : 1);
+}
+
+std::optional<ServerProcess> SpawnServer(const Options& options) {
+    int control[2], report[2];
+    if (::pipe(control) != 0 || ::pipe(report) != 0) {
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(control[1]);
+        ::close(report[0]);
+        Serve(options, control[0], report[1]);
+    }
+    ::close(control[0]);
+    ::close(report[1]);
+    int told[2] = {0, 0};
+    const bool read = ::read(report[0], told, sizeof told) == sizeof told;
+    ::close(report[0]);
+    ServerProcess process{pid, static_cast<std::uint16_t>(told[0]), told[1], control[1]};
+    if (!read || process.port == 0) {
+        ::close(process.keepRunning);
+        ::waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    return process;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = Parse(argc, argv);
+    const auto serverProcess = SpawnServer(options);
+    if (!serverProcess) {
+        std::cerr << "the server did not start" << std::endl;
+        return 1;
+    }
+    RaiseFileLimit(static_cast<std::size_t>(options.clients) + 256);
+    const auto port = serverProcess->port;
 
     std::vector<std::shared_ptr<realtime::NetworkThread>> threads;
     for (int i = 0; i < options.threads; ++i) {
@@ -210,7 +268,7 @@ int main(int argc, char** argv) {
     }
     const auto end = start + std::chrono::seconds(options.seconds);
     const auto drainUntil = end + std::chrono::seconds(10);
-    const double cpuBefore = bench_support::ThreadCpuSeconds();
+    const double cpuBefore = bench_support::ThreadCpuSeconds("mg-io", serverProcess->pid);
     std::vector<std::int64_t> sent(loaders, 0);
     std::vector<std::thread> loaderThreads;
     for (std::size_t k = 0; k < loaders; ++k) {
@@ -242,7 +300,8 @@ int main(int argc, char** argv) {
         thread.join();
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const double serverCpu = bench_support::ThreadCpuSeconds() - cpuBefore;
+    const double serverCpu =
+        bench_support::ThreadCpuSeconds("mg-io", serverProcess->pid) - cpuBefore;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::int64_t sentDuringLoad = 0;
     std::vector<double> latencies;
@@ -268,7 +327,7 @@ int main(int argc, char** argv) {
     const double p99 = Percentile(latencies, 0.99);
     std::cout << "clients " << options.clients << ", " << options.rate << " requests/s each, "
               << options.seconds << " s, " << options.threads << " client network threads, "
-              << gameServer.threadCount() << " server threads, " << loaders << " loader threads\n"
+              << serverProcess->threads << " server threads, " << loaders << " loader threads\n"
               << "requests sent under load: " << sentDuringLoad << " ("
               << static_cast<double>(sentDuringLoad) / elapsed << " per second)\n"
               << "latency under load: p50 " << p50 << " us, p99 " << p99 << " us, max "
@@ -278,8 +337,11 @@ int main(int argc, char** argv) {
               << "\n"
               << "lost responses: " << lost << ", reordered responses: " << reordered << "\n"
               << "server CPU: " << serverCpu / elapsed << " cores busy, "
-              << serverCpu / elapsed / cores * 100 << "% per core of " << cores << std::endl;
+              << serverCpu / elapsed / cores * 100 << "% per core of " << cores << "\n"
+              << "machine load average (1, 5, 15 min): " << bench_support::LoadAverage()
+              << std::endl;
     peers.clear();
-    gameServer.Stop();
+    ::close(serverProcess->keepRunning);
+    ::waitpid(serverProcess->pid, nullptr, 0);
     return lost == 0 && reordered == 0 ? 0 : 1;
 }

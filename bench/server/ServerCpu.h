@@ -1,7 +1,7 @@
 #pragma once
 
-// CPU time of the server's own threads in a benchmark that runs server and clients in one
-// process: the server names its threads "mg-io" (the client's are "mg-net").
+// CPU time of the server's own threads, in the benchmark's process or in another one: the
+// server names its threads "mg-io" (the client's are "mg-net").
 
 #include <filesystem>
 #include <fstream>
@@ -11,10 +11,13 @@
 
 namespace bench_support {
 
-// Seconds of CPU (user and system) the threads named `name` have used so far.
-inline double ThreadCpuSeconds(const std::string& name = "mg-io") {
+// Seconds of CPU (user and system) the threads named `name` of process `pid` (0: this one)
+// have used so far.
+inline double ThreadCpuSeconds(const std::string& name = "mg-io", pid_t pid = 0) {
     double ticks = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const std::filesystem::path tasks =
+        std::filesystem::path("/proc") / (pid == 0 ? "self" : std::to_string(pid)) / "task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
         std::ifstream comm(task.path() / "comm");
         std::string threadName;
         std::getline(comm, threadName);
@@ -46,6 +49,14 @@ inline double ResidentBytes() {
     double size = 0, resident = 0;
     statm >> size >> resident;
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+inline std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 } // namespace bench_support

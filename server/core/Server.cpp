@@ -60,8 +60,8 @@ ServerConfig WithEscapingLog(ServerConfig config) {
 
 Server::Server(ServerConfig config)
     : config_(WithEscapingLog(std::move(config))), threadCount_(IoThreadCount(config_)),
-      logic_(asio::make_strand(io_)), deadlines_(std::make_shared<realtime::DeadlineQueue>(
-                                          io_.get_executor(), Connection::DeadlineStep(config_))),
+      logic_(MakeLogicStrand(io_)), deadlines_(std::make_shared<realtime::DeadlineQueue>(
+                                        io_.get_executor(), Connection::DeadlineStep(config_))),
       acceptor_(logic_), acceptRetry_(logic_), connectionLimit_(config_.maxConnections),
       world_(std::make_unique<World>(config_, logic_)) {
     for (int i = 1; i < threadCount_; ++i) {

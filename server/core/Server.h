@@ -1,6 +1,7 @@
 #pragma once
 
 #include "realtime/Expected.h"
+#include "server/core/LogicExecutor.h"
 #include "server/core/ServerConfig.h"
 
 #include <asio.hpp>
@@ -33,11 +34,12 @@ class World;
 // Start, Stop, Run and the destructor are called from outside the server's threads.
 //
 // Threads: `ioThreads` threads in all (one per core by default). With one, everything runs on
-// it: a read's messages are handled and answered on the spot. With n > 1, the logic, the
-// accepting and the deadlines keep one thread and the connections are dealt out over n - 1
-// more, each thread with its own io_context, so that a connection's handlers never contend
-// with another thread's for a queue; a read's messages go to the logic in one post, and each
-// connection takes the answers of a turn of the logic in one hand-over.
+// it: a read's messages are handled and answered on the spot. With n > 1, the accepting, the
+// deadlines and the logic strand's home keep one thread and the connections are dealt out over
+// n - 1 more, each thread with its own io_context, so that a connection's handlers never
+// contend with another thread's for a queue. A read's messages are dispatched to the strand:
+// while it is free they run on the connection's own thread, which writes the answers at once;
+// each other connection takes the answers of a turn of the logic in one hand-over.
 class Server {
 public:
     explicit Server(ServerConfig config);
@@ -104,7 +106,7 @@ private:
     std::vector<std::unique_ptr<asio::io_context>> pool_;
     std::size_t nextPool_ = 0;
     asio::io_context io_{1};
-    asio::strand<asio::io_context::executor_type> logic_;
+    asio::strand<LogicExecutor> logic_;
     // Every connection's deadlines on one timer.
     std::shared_ptr<realtime::DeadlineQueue> deadlines_;
     asio::ip::tcp::acceptor acceptor_;

@@ -101,3 +101,28 @@ TEST_F(ServerThreads, EveryAnswerArrivesInOrderWithSeveralIoThreads) {
     EXPECT_EQ(missing, 0) << "answers that never came";
     EXPECT_EQ(outOfOrder, 0);
 }
+
+// While the logic is free, a request is handled on the thread that read it: no hop to the
+// logic's thread and back before the answer is written.
+TEST_F(ServerThreads, ARequestIsHandledOnTheThreadThatReadItWhileTheLogicIsFree) {
+    StartServer([](server::ServerConfig& config) { config.ioThreads = 2; });
+    std::thread::id logicThread;
+    std::thread::id handledOn;
+    server->Run([&](server::World& world) {
+        logicThread = std::this_thread::get_id();
+        world.extensions().Register("cardroomZone", "", "echo",
+                                    [&](server::World& w, const server::ExtensionRequest& r) {
+                                        handledOn = std::this_thread::get_id();
+                                        w.SendExtensionResponse("echo", *r.params, r.user, nullptr);
+                                    });
+    });
+    Probe probe;
+    ASSERT_TRUE(probe.Connect(port));
+    ASSERT_TRUE(probe.Login("cardroomZone", "quick"));
+    probe.client.SendExtensionRequest("echo", DataObject{});
+    ASSERT_TRUE(probe.Next(ClientEventType::ExtensionResponse).has_value());
+    std::thread::id seen;
+    server->Run([&](server::World&) { seen = handledOn; });
+    EXPECT_NE(seen, std::thread::id());
+    EXPECT_NE(seen, logicThread);
+}
