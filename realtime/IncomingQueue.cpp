@@ -1,5 +1,7 @@
 #include "realtime/IncomingQueue.h"
 
+#include <thread>
+
 namespace realtime {
 namespace {
 
@@ -35,6 +37,8 @@ bool IncomingQueue::WaitFor(std::chrono::milliseconds timeout) {
         if (nonEmpty_.load(std::memory_order_acquire)) {
             return true;
         }
+        // The network thread that fills the queue may be waiting for this core.
+        std::this_thread::yield();
     }
     std::unique_lock lock(mutex_);
     return ready_.wait_until(lock, start + timeout, [this] { return !items_.empty(); });

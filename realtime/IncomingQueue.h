@@ -29,7 +29,8 @@ public:
     // Everything queued, in arrival order; allocates nothing when the queue is empty.
     std::vector<Incoming> TakeAll();
     // Waits until something is queued or the time is up; true when something is queued. Polls
-    // for a short while before sleeping, as an answer to a request usually comes that soon.
+    // for a short while before sleeping, as an answer to a request usually comes that soon,
+    // yielding the core between looks to the network thread that may need it.
     bool WaitFor(std::chrono::milliseconds timeout);
 
 private:

@@ -37,6 +37,10 @@ void NetworkThread::Run(std::chrono::microseconds spin) {
         } else if (Clock::now() - lastWork >= spin) {
             io_.run_one();
             lastWork = Clock::now();
+        } else {
+            // On a busy machine the core goes to a thread with work, which may be the peer
+            // whose answer this one waits for; on an idle one the yield returns at once.
+            std::this_thread::yield();
         }
     }
 }

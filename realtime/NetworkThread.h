@@ -14,7 +14,10 @@ namespace realtime {
 //
 // After handling something the thread keeps polling for `spin` before it sleeps in the kernel:
 // an answer usually follows a request within that time, and a sleeping thread takes longer to
-// wake than the whole loopback round trip. Busy time is bounded by `spin` per burst of traffic.
+// wake than the whole loopback round trip. Busy time is bounded by `spin` per burst of traffic,
+// and the thread yields its core between polls: on a loaded machine a poller that kept it
+// would hold off the very thread whose answer it waits for (the round trip took six times as
+// long).
 class NetworkThread {
 public:
     static constexpr std::chrono::microseconds kDefaultSpin{200};

@@ -1,11 +1,14 @@
 // Extension request -> server handler -> response on loopback, against a raw Asio echo of the
-// same bytes, in one run; prints p50 of both and their ratio (target: at most 1.5). A third case
-// sends the same request from a raw synchronous socket, which separates the server's share from
-// the client library's (its network thread and event queue). The cases run in blocks of 2,000
-// round trips, interleaved in random order, so that a change of load on the machine during the
-// run falls on all of them alike; the percentiles are over all blocks of a case.
+// same bytes, in one run; prints p50 and p99 of each and their ratios to the echo (targets: at
+// most 1.25 at p50 and 3 at p99). A case with a client network thread that never polls shows
+// what polling saves; another sends the same request from a raw synchronous socket, which
+// separates the server's share from the client library's (its network thread and event
+// queue). The cases run in blocks of 2,000 round trips, interleaved in random order, so that a
+// change of load on the machine during the run falls on all of them alike; the percentiles are
+// over all blocks of a case.
 #include "realtime/Client.h"
 #include "realtime/Frame.h"
+#include "realtime/NetworkThread.h"
 #include "realtime/Protocol.h"
 #include "server/core/Server.h"
 #include "server/core/World.h"
@@ -43,7 +46,9 @@ std::vector<std::uint8_t> RequestFrame() {
     return frame;
 }
 
-void BM_ExtensionRoundTrip(benchmark::State& state) {
+// `spin`: how long the client's network thread polls before it sleeps in the kernel.
+void ExtensionRoundTrip(benchmark::State& state, std::vector<double>& times,
+                        std::chrono::microseconds spin) {
     server::ServerConfig config;
     config.port = 0;
     config.log = [](std::string_view) {};
@@ -55,7 +60,9 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
                                     });
     });
     const auto port = gameServer.Start().value();
-    realtime::Client client;
+    realtime::ClientOptions options;
+    options.network = std::make_shared<realtime::NetworkThread>(spin);
+    realtime::Client client(options);
     bool connected = false, loggedIn = false, answered = false;
     client.AddEventListener(realtime::ClientEventType::Connection,
                             [&](const realtime::ClientEvent& e) { connected = e.success; });
@@ -83,7 +90,6 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
         return;
     }
     const auto params = Params();
-    auto& times = samples[__func__];
     for (auto _ : state) {
         const auto start = Clock::now();
         answered = false;
@@ -97,7 +103,17 @@ void BM_ExtensionRoundTrip(benchmark::State& state) {
         times.push_back(seconds * 1e6);
     }
 }
+void BM_ExtensionRoundTrip(benchmark::State& state) {
+    ExtensionRoundTrip(state, samples[__func__], realtime::NetworkThread::kDefaultSpin);
+}
 BENCHMARK(BM_ExtensionRoundTrip)->UseManualTime()->Iterations(2000)->Repetitions(10);
+
+// The same with a network thread that sleeps as soon as it has nothing to do: what the
+// client's polling saves.
+void BM_ExtensionRoundTripSleepingClient(benchmark::State& state) {
+    ExtensionRoundTrip(state, samples[__func__], std::chrono::microseconds(0));
+}
+BENCHMARK(BM_ExtensionRoundTripSleepingClient)->UseManualTime()->Iterations(2000)->Repetitions(10);
 
 std::vector<std::uint8_t> ReadFrame(asio::ip::tcp::socket& socket) {
     std::uint8_t header[4];
@@ -216,13 +232,16 @@ int main(int argc, char** argv) {
                   << Percentile(values, 0.99) << " us (" << values.size() << " round trips)"
                   << std::endl;
     }
-    const double echo = Percentile(samples["BM_RawAsioEcho"], 0.5);
-    if (echo > 0) {
-        std::cout << "ratio BM_ExtensionRoundTrip / BM_RawAsioEcho at p50 = "
-                  << Percentile(samples["BM_ExtensionRoundTrip"], 0.5) / echo
-                  << " (target <= 1.5)\n"
-                  << "ratio BM_ServerRoundTripRawClient / BM_RawAsioEcho at p50 = "
-                  << Percentile(samples["BM_ServerRoundTripRawClient"], 0.5) / echo << std::endl;
+    const auto& echo = samples["BM_RawAsioEcho"];
+    if (!echo.empty()) {
+        for (const char* name : {"BM_ExtensionRoundTrip", "BM_ExtensionRoundTripSleepingClient",
+                                 "BM_ServerRoundTripRawClient"}) {
+            std::cout << "ratio " << name << " / BM_RawAsioEcho: p50 "
+                      << Percentile(samples[name], 0.5) / Percentile(echo, 0.5) << ", p99 "
+                      << Percentile(samples[name], 0.99) / Percentile(echo, 0.99)
+                      << " (targets: p50 <= 1.25, p99 <= 3)\n";
+        }
+        std::cout << std::flush;
     }
     benchmark::Shutdown();
     return 0;
