@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdlib.h>
 #include <thread>
 #include <vector>
@@ -29,13 +30,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-realtime::DataObject Request(const std::string& name) {
+// Account `index`'s sign-up or login; each account has a phone number of its own, as the
+// accounts require.
+realtime::DataObject Request(int index) {
+    const std::string name = "burst" + std::to_string(index);
+    const std::string digits = std::to_string(10000 + index % 10000).substr(1);
     realtime::DataObject params;
     params.PutUtfString("u", name);
     params.PutUtfString("p", "secret-" + name);
     params.PutUtfString("n", name);
     params.PutUtfString("e", name + "@example.test");
-    params.PutUtfString("m", "+44 20 7946 0000");
+    params.PutUtfString("m", "+44 20 7946 " + digits);
     params.PutUtfString("dt", "Desktop");
     params.PutUtfString("version", "1.0.0");
     params.PutUtfString("t", "normal");
@@ -179,7 +184,13 @@ int main(int argc, char** argv) {
     }
     server::ServerConfig config;
     config.port = 0;
-    config.log = [](std::string_view) {};
+    // The first refusals say why sign-ins failed, if they do; the rest would flood the figures.
+    auto refusalsShown = std::make_shared<std::atomic<int>>(0);
+    config.log = [refusalsShown](std::string_view line) {
+        if (line.find("refused") != std::string_view::npos && refusalsShown->fetch_add(1) < 5) {
+            std::cerr << line << "\n";
+        }
+    };
     server::Server gameServer(config);
     gameServer.Run([](server::World& world) {
         world.extensions().Register("cardroomZone", "", "echo",
@@ -218,7 +229,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int i = 0; i < accounts; ++i) {
-        peers[i]->client->SendExtensionRequest("su", Request("burst" + std::to_string(i)));
+        peers[i]->client->SendExtensionRequest("su", Request(i));
     }
     if (!PumpAll(peers, all([](const Peer& p) { return p.answers >= 1; }), 120s)) {
         std::cerr << "not every sign-up was answered\n";
@@ -236,7 +247,7 @@ int main(int argc, char** argv) {
     std::thread busy([&] { during = probe.Run(stop); });
     const auto start = Clock::now();
     for (int i = 0; i < accounts; ++i) {
-        peers[i]->client->SendExtensionRequest("l", Request("burst" + std::to_string(i)));
+        peers[i]->client->SendExtensionRequest("l", Request(i));
     }
     const bool answered = PumpAll(peers, all([](const Peer& p) { return p.answers >= 2; }), 120s);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
