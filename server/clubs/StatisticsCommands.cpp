@@ -58,12 +58,12 @@ StatisticsCommands::Ask(World& world, const ExtensionRequest& request, RequestPa
         Refuse(world, request, kOffsetRefusal);
         return std::nullopt;
     }
-    Asked asked{std::move(*manager), {}, *fromText, *toText};
     // The device's days start at its own midnights: the range ends where the day after the last
     // starts.
-    asked.rows.since = DayStartUtc(*from, utcOffset);
-    asked.rows.before = DayStartUtc(*to + std::chrono::days{1}, utcOffset);
-    return asked;
+    ClubStore::PlayRows rows;
+    rows.since = DayStartUtc(*from, utcOffset);
+    rows.before = DayStartUtc(*to + std::chrono::days{1}, utcOffset);
+    return Asked{std::move(*manager), std::move(rows), *fromText, *toText};
 }
 
 void StatisticsCommands::Between(World& world, const ExtensionRequest& request) {
