@@ -10,6 +10,7 @@
 #include "server/http/HttpService.h"
 #include "server/localization/LocalizationRoutes.h"
 #include "server/rewards/RewardCommands.h"
+#include "server/rooms/chat/TableChat.h"
 #include "server/rooms/rummy/RummyRooms.h"
 #include "server/rooms/teenpatti/TeenPattiTables.h"
 #include "server/tables/TableCommands.h"
@@ -147,6 +148,10 @@ ReferenceServer::Start(ReferenceServerOptions options) {
         teenPatti.gpsMetres = options.tableGpsMetres;
         if (auto error = rooms::teenpatti::TeenPattiTables::AttachTo(*self->game_, db, zone,
                                                                      std::move(teenPatti))) {
+            return realtime::MakeUnexpected(std::move(*error));
+        }
+        if (auto error = rooms::chat::TableChat::AttachTo(*self->game_, zone, tables::kTableGroup,
+                                                          options.tableClock)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
         rooms::rummy::RummySetup rummy;

@@ -286,7 +286,10 @@ void ClientRequests::PublicMessage(const std::shared_ptr<User>& user, const Data
                            Type::PublicMessage);
         return;
     }
-    world_.SendPublicMessage(user, *room, *text, message.Find(key::params));
+    const auto relayed = world_.publicMessageRules().Check(world_, user, *room, *text);
+    if (relayed) {
+        world_.SendPublicMessage(user, *room, *relayed, message.Find(key::params));
+    }
 }
 
 } // namespace server

@@ -7,6 +7,7 @@
 #include "server/core/Connection.h"
 #include "server/core/ExtensionRegistry.h"
 #include "server/core/LogBudget.h"
+#include "server/core/PublicMessageRules.h"
 #include "server/core/ServerConfig.h"
 #include "server/core/TimerService.h"
 
@@ -89,6 +90,8 @@ public:
                                               const std::string& group);
     std::optional<Refusal> UnsubscribeRoomGroup(const std::shared_ptr<User>& user,
                                                 const std::string& group);
+    // What each room group lets through of its users' public messages.
+    PublicMessageRules& publicMessageRules() { return publicMessageRules_; }
     // To everyone in the room, the sender included; `params` may be null.
     void SendPublicMessage(const std::shared_ptr<User>& from, const Room& room,
                            const std::string& text, const realtime::DataValue* params);
@@ -206,6 +209,7 @@ private:
     LoginProof loginProof_;
     NameRule nameRule_;
     std::map<std::pair<std::string, std::string>, RoomGuard> roomGuards_;
+    PublicMessageRules publicMessageRules_;
     std::optional<std::string> scriptedJoinError_;
 };
 
