@@ -81,6 +81,7 @@ void GameManager::OnEnable() {
         wiring_.push_back(
             topUpSlider->onValueChanged.Subscribe([this](float) { OnTopUpSliderValueChange(); }));
     wiring_.push_back(onAudioSwitched.Subscribe([this] { ShowAudioSwitches(); }));
+    WireChat();
     SetText(variationText, "");
 }
 

@@ -5,6 +5,8 @@
 //   - the handlers the decoder calls, one per command
 //   - controls bound in the scene
 
+#include "client/session/SFSCallbacks.h"
+#include "client/teenpatti/ChatMessage.h"
 #include "client/teenpatti/TableRecords.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -21,6 +23,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class InputField;
 class Label;
 class Slider;
 } // namespace engine
@@ -32,10 +35,19 @@ class DataObject;
 namespace client {
 
 class BettingPanel;
+class ChatItemList;
+class EmojiItemList;
 class Player;
 class SFSManager;
 class TakeSeat;
+class UserChatItemList;
 class VariationSelectedItemList;
+
+// An emoji the table can show: its number and the picture that plays it.
+struct EmojiTemplate {
+    std::int32_t number = 0;
+    engine::Template<engine::Image> picture;
+};
 
 // One seat of a layout: the seat that always shows server seat k, and its take-seat button.
 struct LoadPlayer {
@@ -160,6 +172,31 @@ public:
     // The room name of this table.
     const std::string& roomName() const;
 
+    // --- chat and emoji (GameManagerChat.cpp): only this table's room, only from the table in
+    // front; lines, bubbles and emoji go after a few seconds of the scene's clock.
+    using Message = ChatMessage;
+    static constexpr float kEmojiFlightSeconds = 1.0f;
+    static constexpr float kEmojiStaySeconds = 1.5f;
+    static constexpr float kChatLineSeconds = 10.0f;
+    static constexpr std::size_t kChatLines = 6;
+    std::vector<EmojiTemplate> emojiTemplates;
+    engine::Ref<engine::GameObject> emojiParent, chatObject, chatParent;
+    engine::Ref<engine::InputField> chatField;
+    engine::Template<UserChatItemList> chatLine;
+    // Why the server refused the last message; optional.
+    engine::Ref<engine::Label> chatRefusalText;
+    // The player the next emoji is aimed at; set by a seat's emoji button.
+    static std::string sendToUsername;
+    void OnEmojiClick(const EmojiItemList& item);
+    void OnChatItemClick(const ChatItemList& item);
+    void sendTypeChat();
+    void OnChatIconclick();
+    // A seat's emoji button: aims the next emoji at its player and opens the picker.
+    void OnSeatEmoji(const std::string& name);
+    void onPublicMessageRecieved(const std::string& sender, const std::string& text, RoomPtr room);
+    // The room of this table among the joined ones, or none.
+    RoomPtr tableRoom() const;
+
     // --- controls bound in the scene
     void OnStandUp();
     void SitOut();
@@ -190,6 +227,15 @@ private:
     void Send(const std::string& cmd, const realtime::DataObject& params);
     Player* SeatOf(const std::string& name) const;
     void ShowAudioSwitches();
+
+    void WireChat();
+    bool InFront() const;
+    void SendChat(const Message& message);
+    void AddChatLine(const std::string& sender, const std::string& text);
+    void StackChatLines();
+    void FlyEmoji(const std::string& sender, const Message& message);
+    void OnChatRefused(const std::string& message);
+    engine::Routine RemoveAfter(engine::Ref<engine::GameObject> object, float seconds);
 
     std::string sideShowFrom_, sideShowTo_;
     std::vector<engine::Subscription> wiring_;

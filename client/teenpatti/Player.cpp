@@ -326,6 +326,12 @@ void Player::OnSideShowWinnerHandle(const std::string& loser) {
 void Player::showChat(const std::string& message) {
     if (!chatObject || !chatParent)
         return;
+    // The newest line takes the place of the one shown.
+    while (chatParent->childCount() > 0) {
+        engine::GameObject* shown = chatParent->GetChild(0);
+        shown->SetParent(nullptr, false);
+        engine::Destroy(shown);
+    }
     PlayerChatitem* bubble = chatObject.Instantiate(chatParent.get());
     bubble->message(message);
     isShowinCard = false;

@@ -28,5 +28,7 @@ inline constexpr const char* kCode = "table_code";
 inline constexpr const char* kBootAmount = "table_boot_value";
 // + a variation's name.
 inline constexpr const char* kVariationPrefix = "table_variation_";
+// Chat and emoji.
+inline constexpr const char* kEmojiPickPlayer = "table_emoji_pick_player";
 
 } // namespace client::table_texts

@@ -3,6 +3,7 @@
 #include "AvatarArt.h"
 #include "CardArt.h"
 #include "ChipArt.h"
+#include "EmojiArt.h"
 #include "IconArt.h"
 #include "Marigold.h"
 #include "SoundSynth.h"
@@ -34,6 +35,8 @@ std::unique_ptr<AssetLibrary> AssetLibrary::Build(std::string& error) {
     pictures["dealer"] = chips.DealerBadge();
     for (int i = 0; i < AvatarArt::kCount; ++i)
         pictures["avatar_" + std::to_string(i)] = AvatarArt::Avatar(i);
+    for (int number = 1; number <= EmojiArt::kCount; ++number)
+        pictures["emoji_" + std::to_string(number)] = EmojiArt::Emoji(number);
     for (std::string_view name : IconArt::Names())
         pictures["icon_" + std::string(name)] = IconArt::Icon(name);
     Pixmap logo(256, 256);

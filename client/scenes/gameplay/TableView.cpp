@@ -208,6 +208,7 @@ void BuildView(engine::GameObject& root) {
     table_view::BuildReports(root, *decoder);
     // Under the pop-ups: a pop-up's shade covers the history's button as the rest.
     table_view::BuildHandHistory(root, *game, *decoder);
+    table_view::BuildChat(root, *game);
     table_view::BuildPopUps(root, *game, *decoder);
 
     auto* retry = root.AddComponent<ConnectionRetry>();

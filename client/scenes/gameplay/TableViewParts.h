@@ -27,6 +27,9 @@ void BuildPopUps(engine::GameObject& root, GameManager& game, SFSManager& decode
 void BuildHandHistory(engine::GameObject& root, GameManager& game, SFSManager& decoder);
 /// The rules and live results panels over the felt, and the buttons that open them.
 void BuildReports(engine::GameObject& root, SFSManager& decoder);
+/// The chat: the seats' emoji buttons, the chat panel and list, the plain chat box, and the
+/// layer the emoji fly on.
+void BuildChat(engine::GameObject& root, GameManager& game);
 
 /// The card picture of a card number and suit, as the app's assets name them.
 std::string CardSprite(int number, int suit);
