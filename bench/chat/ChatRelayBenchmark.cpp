@@ -7,8 +7,10 @@
 // Usage: bench_chat_relay [--blocks 10] [--rounds 50]
 #include "../server/ServerCpu.h"
 #include "realtime/Client.h"
+#include "realtime/Room.h"
 #include "rooms/ManualRoomClock.h"
 #include "server/clubs/SqliteClubStore.h"
+#include "server/core/Room.h"
 #include "server/core/Server.h"
 #include "server/core/World.h"
 #include "server/economy/Ledger.h"
@@ -193,8 +195,14 @@ int main(int argc, char** argv) {
     setup.settings.minBuyIn = 100;
     setup.settings.maxBuyIn = 1000;
     live.CreateRoom(kZone, kTableRoom);
-    live.CreateRoom(kZone, kBareRoom, false);
     live.game().Run([&](server::World& world) {
+        // A room of no group: no public-message rule checks it.
+        server::RoomSettings plain;
+        plain.name = kBareRoom;
+        plain.maxUsers = 100;
+        if (auto made = world.CreateRoom(kZone, plain); !made) {
+            Fail(made.error());
+        }
         if (auto error = server::rooms::teenpatti::TeenPattiTables::OpenIn(
                 world, world.FindRoom(kZone, kTableRoom), setup)) {
             Fail(*error);

@@ -11,6 +11,7 @@
 #include "server/localization/LocalizationRoutes.h"
 #include "server/rewards/RewardCommands.h"
 #include "server/rooms/chat/TableChat.h"
+#include "server/rooms/chat/TableSeats.h"
 #include "server/rooms/rummy/RummyRooms.h"
 #include "server/rooms/teenpatti/TeenPattiTables.h"
 #include "server/tables/TableCommands.h"
@@ -150,8 +151,9 @@ ReferenceServer::Start(ReferenceServerOptions options) {
                                                                      std::move(teenPatti))) {
             return realtime::MakeUnexpected(std::move(*error));
         }
-        if (auto error = rooms::chat::TableChat::AttachTo(*self->game_, zone, tables::kTableGroup,
-                                                          options.tableClock)) {
+        if (auto error =
+                rooms::chat::TableChat::AttachTo(*self->game_, zone, tables::kTableGroup,
+                                                 rooms::chat::TeenPattiSeats, options.tableClock)) {
             return realtime::MakeUnexpected(std::move(*error));
         }
         rooms::rummy::RummySetup rummy;

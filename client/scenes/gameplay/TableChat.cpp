@@ -28,7 +28,7 @@ using Pieces = lobby::LobbyPieces;
 
 constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
 constexpr int kEmojiCount = 12;
-constexpr engine::Vector2 kEmojiSize{48, 48};
+constexpr engine::Vector2 kEmojiSize{44, 44};
 constexpr float kLineHeight = 26;
 constexpr const char* kPhrases[] = {"chat_phrase_hello",       "chat_phrase_luck",
                                     "chat_phrase_well_played", "chat_phrase_hurry",
@@ -42,9 +42,9 @@ std::string EmojiSprite(int number) {
 
 void SeatEmojiButtons(GameManager& game) {
     for (const auto& seat : game.seats) {
-        engine::Button* button = B::Button(seat->gameObject(), "EmojiButton", "", {74, 40},
-                                           {34, 34}, B::Hex(0x000000, 0.0f));
-        B::Image(button->gameObject(), "Icon", "icon_emoji", {0, 0}, {28, 28}, P::kGold);
+        engine::Button* button = B::Button(seat->gameObject(), "EmojiButton", "", {-66, 12},
+                                           {36, 36}, B::Hex(0x000000, 0.0f));
+        B::Image(button->gameObject(), "Icon", "icon_emoji", {0, 0}, {20, 20}, P::kGold);
         ClickAction::Attach(button, [controller = engine::Ref<GameManager>(&game),
                                      player = engine::Ref<Player>(seat.get())] {
             if (controller && player)
@@ -57,7 +57,7 @@ void SeatEmojiButtons(GameManager& game) {
 
 void Phrases(engine::GameObject* panel) {
     for (int k = 0; k < 6; ++k) {
-        const engine::Vector2 place{k % 2 == 0 ? -96.0f : 96.0f, 108.0f - 42.0f * (k / 2)};
+        const engine::Vector2 place{k % 2 == 0 ? -96.0f : 96.0f, 118.0f - 42.0f * (k / 2)};
         engine::Button* button = Pieces::Button(panel, "Phrase" + std::to_string(k), kPhrases[k],
                                                 place, {184, 36}, P::kGrey, 18);
         auto* item = button->gameObject()->AddComponent<ChatItemList>();
@@ -69,9 +69,9 @@ void Phrases(engine::GameObject* panel) {
 void EmojiPicker(engine::GameObject* panel) {
     for (int number = 1; number <= kEmojiCount; ++number) {
         const int k = number - 1;
-        const engine::Vector2 place{-160.0f + 64.0f * (k % 6), -28.0f - 56.0f * (k / 6)};
+        const engine::Vector2 place{-160.0f + 64.0f * (k % 6), -18.0f - 62.0f * (k / 6)};
         engine::Button* button = B::Button(panel, "Emoji" + std::to_string(number), "", place,
-                                           {54, 52}, B::Hex(0x000000, 0.0f));
+                                           {60, 60}, B::Hex(0x000000, 0.0f));
         B::Image(button->gameObject(), "Picture", EmojiSprite(number), {0, 0}, kEmojiSize);
         auto* item = button->gameObject()->AddComponent<EmojiItemList>();
         item->number = number;
@@ -80,13 +80,12 @@ void EmojiPicker(engine::GameObject* panel) {
 }
 
 void TypedLine(engine::GameObject* panel, GameManager& game) {
-    engine::GameObject* field = B::Panel(panel, "ChatField", {-50, -142}, {280, 40});
-    B::Background(field, P::kPaper);
+    engine::GameObject* field = B::Panel(panel, "ChatField", {-50, -138}, {280, 40});
     auto* input = field->AddComponent<engine::InputField>();
     input->characterLimit = 120;
     LocalizedPlaceholder::Attach(input, "table_chat_placeholder");
     game.chatField = input;
-    ClickAction::Attach(Pieces::Button(panel, "SendButton", "table_chat_send", {150, -142},
+    ClickAction::Attach(Pieces::Button(panel, "SendButton", "table_chat_send", {150, -138},
                                        {96, 40}, P::kGreen, 20),
                         [controller = engine::Ref<GameManager>(&game)] {
                             if (controller)
@@ -95,16 +94,16 @@ void TypedLine(engine::GameObject* panel, GameManager& game) {
 }
 
 void ChatPanel(engine::GameObject& root, GameManager& game) {
-    engine::GameObject* panel = B::Panel(&root, "ChatPanel", {-250, 10}, {420, 360});
+    engine::GameObject* panel = B::Panel(&root, "ChatPanel", {-250, 10}, {420, 380});
     B::Background(panel, B::Hex(0x101820, 0.92f));
     Pieces::Text(panel, "Title", "table_chat",
                  {.fontSize = 22, .colour = P::kGold, .fontStyle = engine::FontStyle::Bold},
-                 {0, 155}, {380, 30});
+                 {0, 165}, {380, 30});
     Phrases(panel);
     EmojiPicker(panel);
     TypedLine(panel, game);
     game.chatRefusalText =
-        B::Label(panel, "Refusal", "", {.fontSize = 16, .colour = P::kRed}, {0, -170}, {400, 20});
+        B::Label(panel, "Refusal", "", {.fontSize = 16, .colour = P::kRed}, {0, -172}, {400, 16});
     panel->SetActive(false);
     game.chatObject = panel;
 }
@@ -155,8 +154,7 @@ void ChatButtons(engine::GameObject& root, GameManager& game, SFSChatBox& box) {
 SFSChatBox& PlainBox(engine::GameObject& root) {
     engine::GameObject* object = B::Panel(&root, "SayBox", {-150, -262}, {360, 48});
     B::Background(object, B::Hex(0x101820, 0.92f));
-    engine::GameObject* field = B::Panel(object, "Field", {0, 0}, {340, 36});
-    B::Background(field, P::kPaper);
+    engine::GameObject* field = B::Panel(object, "Field", {0, 0}, {340, 32});
     auto* input = field->AddComponent<engine::InputField>();
     input->characterLimit = 120;
     LocalizedPlaceholder::Attach(input, "table_chat_placeholder");

@@ -20,18 +20,19 @@ constexpr const char* kInvisible = "A chat line may not hold control or invisibl
 constexpr const char* kLineAsEmoji = "A chat line names no player and no emoji";
 constexpr const char* kEmojiWithText = "An emoji carries no text";
 constexpr const char* kNoSuchEmoji = "No such emoji";
+constexpr const char* kSeatToThrow = "Take a seat to throw emoji";
 constexpr const char* kTargetAway = "That player is not at this table";
 
 } // namespace
 
 std::optional<std::string> TableChat::AttachTo(Server& server, const std::string& zone,
-                                               const std::string& group,
+                                               const std::string& group, Seats seats,
                                                std::shared_ptr<RoomClock> clock,
                                                ChatLimits limits) {
     if (!clock) {
         clock = std::make_shared<WorldRoomClock>();
     }
-    auto chat = std::make_shared<TableChat>(limits, std::move(clock));
+    auto chat = std::make_shared<TableChat>(limits, std::move(seats), std::move(clock));
     std::optional<std::string> error;
     server.Run([&](World& world) {
         const auto zones = world.ZoneNames();
@@ -48,8 +49,9 @@ std::optional<std::string> TableChat::AttachTo(Server& server, const std::string
     return error;
 }
 
-TableChat::TableChat(ChatLimits limits, std::shared_ptr<RoomClock> clock)
-    : limits_(limits), clock_(std::move(clock)), lines_(limits.lines), emoji_(limits.emoji) {}
+TableChat::TableChat(ChatLimits limits, Seats seats, std::shared_ptr<RoomClock> clock)
+    : limits_(limits), seats_(std::move(seats)), clock_(std::move(clock)), lines_(limits.lines),
+      emoji_(limits.emoji) {}
 
 void TableChat::Start(World& world) {
     // The world's timers die with it, so the tick may hold the chat.
@@ -59,8 +61,12 @@ void TableChat::Start(World& world) {
 
 std::optional<std::string> TableChat::Relay(World& world, const std::shared_ptr<User>& from,
                                             const Room& room, const std::string& text) {
+    const auto seated = seats_(world, room);
+    if (!seated) {
+        return text;
+    }
     std::string relay;
-    if (auto refusal = Refusal(*from, room, text, relay)) {
+    if (auto refusal = Refusal(*from, *seated, text, relay)) {
         realtime::DataObject answer;
         answer.PutBool("status", false);
         answer.PutUtfString("message", *refusal);
@@ -83,7 +89,8 @@ std::optional<std::string> TableChat::LineRefusal(const std::string& line) const
     return std::nullopt;
 }
 
-std::optional<std::string> TableChat::Refusal(const User& from, const Room& room,
+std::optional<std::string> TableChat::Refusal(const User& from,
+                                              const std::vector<std::string>& seated,
                                               const std::string& text, std::string& relay) {
     if (!from.authenticated()) {
         return kSignInToChat;
@@ -105,9 +112,13 @@ std::optional<std::string> TableChat::Refusal(const User& from, const Room& room
         if (record.emojiNumber < 1 || record.emojiNumber > limits_.emojiCount) {
             return kNoSuchEmoji;
         }
-        const auto& users = room.users();
-        if (std::none_of(users.begin(), users.end(),
-                         [&](const auto& user) { return user->name() == record.sendTo; })) {
+        const auto sits = [&](const std::string& name) {
+            return std::find(seated.begin(), seated.end(), name) != seated.end();
+        };
+        if (!sits(from.name())) {
+            return kSeatToThrow;
+        }
+        if (record.sendTo == from.name() || !sits(record.sendTo)) {
             return kTargetAway;
         }
     } else {

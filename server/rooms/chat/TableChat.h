@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 class Room;
@@ -27,23 +29,26 @@ struct ChatLimits {
     std::int32_t emojiCount = 12;
 };
 
-// The public-message rule of a group of table rooms: a signed-in user's chat line (a record or
-// a plain line) or emoji, within the limits, relayed in the record's compact form; anything else
-// refused with "ChatRefused" {"status": false, "message"} to the sender in that room. The sender
-// is named by the relay's envelope, never by the text. Time comes from a RoomClock. Logic
-// strand only.
+// The public-message rule of a group of table rooms: at a room that runs a table, a signed-in
+// user's chat line (a record or a plain line) or a seated player's emoji at another seat, within
+// the limits, relayed in the record's compact form; anything else refused with "ChatRefused"
+// {"status": false, "message"} to the sender in that room. A room of the group that runs no
+// table relays as any room. The sender is named by the relay's envelope, never by the text.
+// Time comes from a RoomClock. Logic strand only.
 class TableChat : public std::enable_shared_from_this<TableChat> {
 public:
     static constexpr const char* kRefused = "ChatRefused";
+    // Who sits at the room's table, or nothing when it runs none.
+    using Seats = std::function<std::optional<std::vector<std::string>>(World&, const Room& room)>;
 
     // The rule of (zone, group), its time from `clock` (null: the world's timers); why not when
     // the zone does not exist.
     static std::optional<std::string> AttachTo(Server& server, const std::string& zone,
-                                               const std::string& group,
+                                               const std::string& group, Seats seats,
                                                std::shared_ptr<RoomClock> clock,
                                                ChatLimits limits = {});
 
-    TableChat(ChatLimits limits, std::shared_ptr<RoomClock> clock);
+    TableChat(ChatLimits limits, Seats seats, std::shared_ptr<RoomClock> clock);
 
     // The text to relay, or nothing when refused (the sender has been told why).
     std::optional<std::string> Relay(World& world, const std::shared_ptr<User>& from,
@@ -51,12 +56,13 @@ public:
 
 private:
     // Why this text may not go out; nothing when it may, `relay` then holding what goes.
-    std::optional<std::string> Refusal(const User& from, const Room& room, const std::string& text,
-                                       std::string& relay);
+    std::optional<std::string> Refusal(const User& from, const std::vector<std::string>& seated,
+                                       const std::string& text, std::string& relay);
     std::optional<std::string> LineRefusal(const std::string& line) const;
     void Start(World& world);
 
     ChatLimits limits_;
+    Seats seats_;
     std::shared_ptr<RoomClock> clock_;
     double now_ = 0;
     ChatAllowance lines_;

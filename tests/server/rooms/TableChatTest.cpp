@@ -27,14 +27,19 @@ protected:
         TableFixture::SetUp();
         meera = SignedIn("Meera");
         ravi = SignedIn("Ravi");
-        const auto club = MakeClub("Meera", {"Meera", "Ravi"}, 300);
+        kiran = SignedIn("Kiran");
+        const auto club = MakeClub("Meera", {"Meera", "Ravi", "Kiran"}, 300);
         OpenTable("Diwali Table", Setup(club, kDiwali));
         OpenTable("Holi Table", Setup(club, kHoli));
+        int seat = 0;
         for (auto* player : {meera.get(), ravi.get()}) {
             Enter(*player, "Holi Table");
+            EXPECT_TRUE(Sit(*player, seat, 100).GetBool("status")) << player->name;
             holi[player] = player->room;
             Enter(*player, "Diwali Table");
+            EXPECT_TRUE(Sit(*player, seat++, 100).GetBool("status")) << player->name;
         }
+        Enter(*kiran, "Diwali Table", realtime::JoinAs::Spectator);
     }
 
     void Say(TablePlayer& player, const std::string& text) {
@@ -63,7 +68,7 @@ protected:
         return answer->GetUtfString("message");
     }
 
-    std::unique_ptr<TablePlayer> meera, ravi;
+    std::unique_ptr<TablePlayer> meera, ravi, kiran;
     std::map<TablePlayer*, std::shared_ptr<realtime::Room>> holi;
 };
 
@@ -122,8 +127,10 @@ TEST_F(TableChatTest, AMessageOutsideTheLimitsIsRefusedWithItsReasonAndGoesNowhe
         {"not JSON", meera.get(), "{not a record", "Not a chat record"},
         {"a member of another kind", meera.get(), R"({"msg":5})", "A chat record's msg is a text"},
         {"an emoji number out of the set", meera.get(), Emoji(13, "Ravi"), "No such emoji"},
-        {"an emoji at nobody here", meera.get(), Emoji(1, "Kiran"),
+        {"an emoji at a watcher", meera.get(), Emoji(1, "Kiran"),
          "That player is not at this table"},
+        {"an emoji at oneself", meera.get(), Emoji(1, "Meera"), "That player is not at this table"},
+        {"a watcher's emoji", kiran.get(), Emoji(1, "Meera"), "Take a seat to throw emoji"},
         {"an emoji with text", meera.get(),
          R"({"emojiNumber":1,"msg":"boo","sendTo":"Ravi","sendEmoji":true})",
          "An emoji carries no text"},
@@ -137,6 +144,19 @@ TEST_F(TableChatTest, AMessageOutsideTheLimitsIsRefusedWithItsReasonAndGoesNowhe
         EXPECT_EQ(Refusal(*c.from), c.reason) << c.what;
     }
     EXPECT_FALSE(ravi->probe.Received(ClientEventType::PublicMessage)) << "a refusal went out";
+}
+
+TEST_F(TableChatTest, ARoomOfTheGroupThatRunsNoTableRelaysAsAnyRoom) {
+    live.CreateRoom(kZone, "Lounge");
+    auto guest = Guest("Asha");
+    guest->room = guest->probe.Join("Lounge");
+    meera->room = meera->probe.Join("Lounge");
+    ASSERT_TRUE(guest->room && meera->room);
+    Say(*guest, "{not a record");
+    auto heard = Hear(*meera);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->room, "Lounge");
+    EXPECT_EQ(heard->text, "{not a record");
 }
 
 TEST_F(TableChatTest, EachUserSpendsHisLinesAndEmojiAtTheirRateOnTheTablesClock) {
