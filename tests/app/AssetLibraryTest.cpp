@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -64,6 +66,23 @@ TEST(AssetLibraryTest, TokensAvatarsAndIconsExistWithTransparentCorners) {
         EXPECT_EQ(p->At(p->width() / 2, p->height() / 2).a, 255);
     }
     EXPECT_EQ(Library().Picture("chip_3"), nullptr);
+}
+
+TEST(AssetLibraryTest, EachChatEmojiIsAPictureOfItsOwn) {
+    std::set<std::vector<std::uint8_t>> seen;
+    for (int number = 1; number <= 12; ++number) {
+        SCOPED_TRACE(number);
+        const Pixmap* p = Library().Picture("emoji_" + std::to_string(number));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->At(0, 0).a, 0);
+        EXPECT_EQ(p->At(p->width() / 2, p->height() / 2).a, 255);
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < p->height(); ++y)
+            for (int x = 0; x < p->width(); ++x)
+                pixels.push_back(p->At(x, y).r), pixels.push_back(p->At(x, y).a);
+        EXPECT_TRUE(seen.insert(pixels).second) << "the same as another emoji";
+    }
+    EXPECT_EQ(Library().Picture("emoji_13"), nullptr);
 }
 
 TEST(AssetLibraryTest, SoundsAreShortEffectsAndAnEightSecondSeamlessLoop) {
