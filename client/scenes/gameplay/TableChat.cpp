@@ -29,7 +29,8 @@ using Pieces = lobby::LobbyPieces;
 constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
 constexpr int kEmojiCount = 12;
 constexpr engine::Vector2 kEmojiSize{44, 44};
-constexpr float kLineHeight = 26;
+constexpr float kLineHeight = 36;
+constexpr float kLineWidth = 168;
 constexpr const char* kPhrases[] = {"chat_phrase_hello",       "chat_phrase_luck",
                                     "chat_phrase_well_played", "chat_phrase_hurry",
                                     "chat_phrase_nice_hand",   "chat_phrase_thanks"};
@@ -111,23 +112,26 @@ void ChatPanel(engine::GameObject& root, GameManager& game) {
 // ---- the chat list and the plain chat box
 
 void ChatList(engine::GameObject& root, GameManager& game) {
+    // Between the limits panel and the local player's seat, above the chat buttons.
     const float height = kLineHeight * static_cast<float>(GameManager::kChatLines);
-    engine::GameObject* list = B::Panel(&root, "ChatList", {-230, -200}, {260, height});
+    const float top = -276 + height;
+    engine::GameObject* list =
+        B::Panel(&root, "ChatList", {-178, top - height / 2}, {kLineWidth, height});
     // The list's fixed first child: its box, which shows nothing.
-    B::Panel(list, "Box", {0, 0}, {260, height});
+    B::Panel(list, "Box", {0, 0}, {kLineWidth, height});
     game.chatParent = list;
     game.chatLine = B::RowTemplate<UserChatItemList>(
-        "ChatLine", {260, kLineHeight}, [](engine::GameObject& row, UserChatItemList& line) {
-            B::Background(&row, B::Hex(0x000000, 0.45f));
+        "ChatLine", {kLineWidth, kLineHeight}, [](engine::GameObject& row, UserChatItemList& line) {
+            B::Background(&row, B::Hex(0x000000, 0.5f));
             line.usernameText = B::Label(&row, "Name", "",
-                                         {.fontSize = 15,
+                                         {.fontSize = 13,
                                           .colour = P::kGold,
                                           .fontStyle = engine::FontStyle::Bold,
                                           .alignment = kLeft},
-                                         {-80, 0}, {90, kLineHeight});
+                                         {0, 8}, {kLineWidth - 12, 16});
             line.chatText = B::Label(&row, "Text", "",
-                                     {.fontSize = 15, .colour = P::kPaper, .alignment = kLeft},
-                                     {45, 0}, {160, kLineHeight});
+                                     {.fontSize = 14, .colour = P::kPaper, .alignment = kLeft},
+                                     {0, -8}, {kLineWidth - 12, 18});
         });
 }
 
@@ -152,9 +156,9 @@ void ChatButtons(engine::GameObject& root, GameManager& game, SFSChatBox& box) {
 }
 
 SFSChatBox& PlainBox(engine::GameObject& root) {
-    engine::GameObject* object = B::Panel(&root, "SayBox", {-150, -262}, {360, 48});
+    engine::GameObject* object = B::Panel(&root, "SayBox", {63, -318}, {370, 48});
     B::Background(object, B::Hex(0x101820, 0.92f));
-    engine::GameObject* field = B::Panel(object, "Field", {0, 0}, {340, 32});
+    engine::GameObject* field = B::Panel(object, "Field", {0, 0}, {352, 32});
     auto* input = field->AddComponent<engine::InputField>();
     input->characterLimit = 120;
     LocalizedPlaceholder::Attach(input, "table_chat_placeholder");
