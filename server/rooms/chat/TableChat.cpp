@@ -32,7 +32,7 @@ std::optional<std::string> TableChat::AttachTo(Server& server, const std::string
     if (!clock) {
         clock = std::make_shared<WorldRoomClock>();
     }
-    auto chat = std::make_shared<TableChat>(limits, std::move(seats), std::move(clock));
+    auto chat = std::make_shared<TableChat>(limits, std::move(seats));
     std::optional<std::string> error;
     server.Run([&](World& world) {
         const auto zones = world.ZoneNames();
@@ -40,7 +40,7 @@ std::optional<std::string> TableChat::AttachTo(Server& server, const std::string
             error = "table chat: the zone " + zone + " does not exist";
             return;
         }
-        chat->Start(world);
+        chat->Start(world, *clock);
         world.publicMessageRules().Set(
             zone, group,
             [chat](World& w, const std::shared_ptr<User>& from, const Room& room,
@@ -49,14 +49,13 @@ std::optional<std::string> TableChat::AttachTo(Server& server, const std::string
     return error;
 }
 
-TableChat::TableChat(ChatLimits limits, Seats seats, std::shared_ptr<RoomClock> clock)
-    : limits_(limits), seats_(std::move(seats)), clock_(std::move(clock)), lines_(limits.lines),
-      emoji_(limits.emoji) {}
+TableChat::TableChat(ChatLimits limits, Seats seats)
+    : limits_(limits), seats_(std::move(seats)), lines_(limits.lines), emoji_(limits.emoji) {}
 
-void TableChat::Start(World& world) {
-    // The world's timers die with it, so the tick may hold the chat.
-    clock_->Start(world,
-                  [self = shared_from_this()](World&, double seconds) { self->now_ += seconds; });
+void TableChat::Start(World& world, RoomClock& clock) {
+    // The chat holds no clock back, so the tick may hold the chat.
+    clock.Start(world,
+                [self = shared_from_this()](World&, double seconds) { self->now_ += seconds; });
 }
 
 std::optional<std::string> TableChat::Relay(World& world, const std::shared_ptr<User>& from,

@@ -48,7 +48,7 @@ public:
                                                std::shared_ptr<RoomClock> clock,
                                                ChatLimits limits = {});
 
-    TableChat(ChatLimits limits, Seats seats, std::shared_ptr<RoomClock> clock);
+    TableChat(ChatLimits limits, Seats seats);
 
     // The text to relay, or nothing when refused (the sender has been told why).
     std::optional<std::string> Relay(World& world, const std::shared_ptr<User>& from,
@@ -59,11 +59,11 @@ private:
     std::optional<std::string> Refusal(const User& from, const std::vector<std::string>& seated,
                                        const std::string& text, std::string& relay);
     std::optional<std::string> LineRefusal(const std::string& line) const;
-    void Start(World& world);
+    // Keeps time from `clock`, which holds the chat for as long as it ticks.
+    void Start(World& world, RoomClock& clock);
 
     ChatLimits limits_;
     Seats seats_;
-    std::shared_ptr<RoomClock> clock_;
     double now_ = 0;
     ChatAllowance lines_;
     ChatAllowance emoji_;
