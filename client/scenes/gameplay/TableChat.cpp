@@ -112,9 +112,9 @@ void ChatPanel(engine::GameObject& root, GameManager& game) {
 // ---- the chat list and the plain chat box
 
 void ChatList(engine::GameObject& root, GameManager& game) {
-    // Between the limits panel and the local player's seat, above the chat buttons.
+    // Between the left seat's cards and the local player's seat, above the hand history.
     const float height = kLineHeight * static_cast<float>(GameManager::kChatLines);
-    const float top = -276 + height;
+    const float top = -70.0f;
     engine::GameObject* list =
         B::Panel(&root, "ChatList", {-178, top - height / 2}, {kLineWidth, height});
     // The list's fixed first child: its box, which shows nothing.
@@ -136,15 +136,14 @@ void ChatList(engine::GameObject& root, GameManager& game) {
 }
 
 void ChatButtons(engine::GameObject& root, GameManager& game, SFSChatBox& box) {
-    engine::Button* chat =
-        B::Button(&root, "ChatButton", "", {-232, -318}, {52, 52}, Pieces::kBlue);
+    engine::Button* chat = B::Button(&root, "ChatButton", "", {130, -318}, {52, 52}, Pieces::kBlue);
     B::Image(chat->gameObject(), "Icon", "icon_chat", {0, 0}, {32, 32});
     ClickAction::Attach(chat, [controller = engine::Ref<GameManager>(&game)] {
         if (controller)
             controller->OnChatIconclick();
     });
     ClickAction::Attach(
-        Pieces::Button(&root, "SayButton", "table_chat_line", {-164, -318}, {72, 52}, P::kGrey, 20),
+        Pieces::Button(&root, "SayButton", "table_chat_line", {198, -318}, {72, 52}, P::kGrey, 20),
         [owner = engine::Ref<SFSChatBox>(&box), controller = engine::Ref<GameManager>(&game)] {
             if (!owner)
                 return;
@@ -156,7 +155,7 @@ void ChatButtons(engine::GameObject& root, GameManager& game, SFSChatBox& box) {
 }
 
 SFSChatBox& PlainBox(engine::GameObject& root) {
-    engine::GameObject* object = B::Panel(&root, "SayBox", {63, -318}, {370, 48});
+    engine::GameObject* object = B::Panel(&root, "SayBox", {0, -120}, {370, 48});
     B::Background(object, B::Hex(0x101820, 0.92f));
     engine::GameObject* field = B::Panel(object, "Field", {0, 0}, {352, 32});
     auto* input = field->AddComponent<engine::InputField>();
