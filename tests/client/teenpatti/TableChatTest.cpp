@@ -178,7 +178,7 @@ TEST_F(TableChatTest, LinesBubblesAndEmojiGoOnTheScenesClockAndTheListStaysShort
     }));
     const auto lines = Lines(diwali);
     ASSERT_EQ(lines.size(), GameManager::kChatLines);
-    EXPECT_EQ(lines.front()->chat(), "line 2");
+    EXPECT_EQ(lines.front()->chat(), "line " + std::to_string(8 - GameManager::kChatLines));
     // One bubble at a time over a seat, the newest.
     EXPECT_EQ(Bubbles(diwali, opponent.name), 1);
 
