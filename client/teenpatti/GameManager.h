@@ -178,7 +178,7 @@ public:
     static constexpr float kEmojiFlightSeconds = 1.0f;
     static constexpr float kEmojiStaySeconds = 1.5f;
     static constexpr float kChatLineSeconds = 10.0f;
-    static constexpr std::size_t kChatLines = 5;
+    static constexpr std::size_t kChatLines = 4;
     std::vector<EmojiTemplate> emojiTemplates;
     engine::Ref<engine::GameObject> emojiParent, chatObject, chatParent;
     engine::Ref<engine::InputField> chatField;

@@ -29,7 +29,7 @@ using Pieces = lobby::LobbyPieces;
 constexpr engine::TextAnchor kLeft = engine::TextAnchor::MiddleLeft;
 constexpr int kEmojiCount = 12;
 constexpr engine::Vector2 kEmojiSize{44, 44};
-constexpr float kLineHeight = 36;
+constexpr float kLineHeight = 32;
 constexpr float kLineWidth = 168;
 constexpr const char* kPhrases[] = {"chat_phrase_hello",       "chat_phrase_luck",
                                     "chat_phrase_well_played", "chat_phrase_hurry",
@@ -112,7 +112,7 @@ void ChatPanel(engine::GameObject& root, GameManager& game) {
 // ---- the chat list and the plain chat box
 
 void ChatList(engine::GameObject& root, GameManager& game) {
-    // Between the left seat's cards and the local player's seat, above the hand history.
+    // Between the left seat's cards and the local player's seat, above the rules and results.
     const float height = kLineHeight * static_cast<float>(GameManager::kChatLines);
     const float top = -70.0f;
     engine::GameObject* list =
@@ -128,10 +128,10 @@ void ChatList(engine::GameObject& root, GameManager& game) {
                                           .colour = P::kGold,
                                           .fontStyle = engine::FontStyle::Bold,
                                           .alignment = kLeft},
-                                         {0, 8}, {kLineWidth - 12, 16});
+                                         {0, 7}, {kLineWidth - 12, 14});
             line.chatText = B::Label(&row, "Text", "",
                                      {.fontSize = 14, .colour = P::kPaper, .alignment = kLeft},
-                                     {0, -8}, {kLineWidth - 12, 18});
+                                     {0, -7}, {kLineWidth - 12, 16});
         });
 }
 
