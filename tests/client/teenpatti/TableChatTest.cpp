@@ -167,7 +167,10 @@ TEST_F(TableChatTest, TheServersRefusalIsShownInThePanel) {
 TEST_F(TableChatTest, LinesBubblesAndEmojiGoOnTheScenesClockAndTheListStaysShort) {
     for (int i = 0; i < 5; ++i)
         OpponentSays(Line("line " + std::to_string(i)), diwaliRoom);
-    ASSERT_TRUE(WaitLines(diwali, 5));
+    ASSERT_TRUE(Wait([&] {
+        const auto lines = Lines(diwali);
+        return !lines.empty() && lines.back()->chat() == "line 4";
+    }));
     Pass(10);
     for (int i = 5; i < 8; ++i)
         OpponentSays(Line("line " + std::to_string(i)), diwaliRoom);
