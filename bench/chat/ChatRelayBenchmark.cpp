@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
     if (auto error = live.Start([&](server::ReferenceServerOptions& o) {
             o.game.maxUnauthenticatedPerAddress = o.game.maxConnectionsPerAddress;
             o.tableClock = clock;
+            // Six sign-ups from one address.
+            o.signIn->accounts.signUpLimits.perAddress = kSeats;
         });
         !error.empty()) {
         Fail(error);
@@ -194,8 +196,16 @@ int main(int argc, char** argv) {
     setup.settings.bootAmount = 10;
     setup.settings.minBuyIn = 100;
     setup.settings.maxBuyIn = 1000;
-    live.CreateRoom(kZone, kTableRoom);
     live.game().Run([&](server::World& world) {
+        server::RoomSettings table;
+        table.name = kTableRoom;
+        table.group = "tables";
+        table.isGame = true;
+        table.maxUsers = kSeats;
+        table.maxSpectators = kWatchers;
+        if (auto made = world.CreateRoom(kZone, table); !made) {
+            Fail(made.error());
+        }
         // A room of no group: no public-message rule checks it.
         server::RoomSettings plain;
         plain.name = kBareRoom;
