@@ -30,6 +30,10 @@ public:
     bool authenticated() const { return authenticated_; }
     // Also tells the connection, which the caps for peers without a sign-in then leave alone.
     void MarkAuthenticated();
+    // The user is leaving his rooms because his connection went (it dropped, or a new login of
+    // his name took over), not because he chose to: a table may keep his seat for a while.
+    bool connectionLost() const { return connectionLost_; }
+    void MarkConnectionLost() { connectionLost_ = true; }
 
     const realtime::DataObject& variables() const { return variables_; }
     // The whole set, already checked (World::SetUserVariables checks and applies changes).
@@ -52,6 +56,7 @@ private:
     std::string zone_;
     std::shared_ptr<Connection> connection_;
     bool authenticated_ = false;
+    bool connectionLost_ = false;
     realtime::DataObject variables_;
     std::vector<std::shared_ptr<Room>> rooms_;
     std::set<std::string> groups_;

@@ -450,7 +450,7 @@ World::LogIn(const std::shared_ptr<Connection>& connection, const std::string& z
         if (proven) {
             if (Session* older = SessionOf(*held->second)) {
                 Log("user " + name + " logged in again: the older login is logged out");
-                EndLogin(*older, "Logged in from another connection", LoginEnd::LoggedOut);
+                EndLogin(*older, "Logged in from another connection", LoginEnd::Replaced);
             }
         } else {
             loginName = GuestName(name);
@@ -506,6 +506,9 @@ void World::LogOut(const std::shared_ptr<User>& user, const std::string& reason)
 
 void World::EndLogin(Session& session, const std::string& reason, LoginEnd end) {
     auto user = session.user;
+    if (end != LoginEnd::LoggedOut) {
+        user->MarkConnectionLost();
+    }
     const auto rooms = user->rooms();
     for (const auto& room : rooms) {
         LeaveRoom(user, room);

@@ -176,7 +176,8 @@ private:
         std::string provenName;
         LogBudget logBudget;
     };
-    enum class LoginEnd { LoggedOut, Disconnected };
+    // Replaced: a new login of the same proved name took over (told as a logout).
+    enum class LoginEnd { LoggedOut, Replaced, Disconnected };
 
     void EndLogin(Session& session, const std::string& reason, LoginEnd end);
     Session* SessionOf(const User& user);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/rooms/SeatGrace.h"
 #include "teenpatti/TeenPattiSettings.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct TableSetup {
     std::int64_t creator = 0;
     // Table seconds after which the table closes itself; 0: never.
     int closesAfterSeconds = 0;
+    // How long a player whose connection went keeps his seat (table seconds); 0: not at all.
+    double awaySeconds = SeatGrace::kDefaultSeconds;
 };
 
 } // namespace server::rooms::teenpatti

@@ -22,7 +22,7 @@ TeenPattiRoom::TeenPattiRoom(TableSetup setup, std::shared_ptr<clubs::ClubStore>
       stakes_(std::move(ledger), setup_.club, setup_.tableId),
       table_(setup_.settings, std::move(seeds)), hooks_(std::move(hooks)),
       bots_(std::uint64_t(setup_.tableId)), lifetime_(setup_.closesAfterSeconds),
-      history_(setup_.tableId) {}
+      history_(setup_.tableId), grace_(setup_.awaySeconds) {}
 
 void TeenPattiRoom::RefuseAction(World& world, const ExtensionRequest& request,
                                  const std::string& text) {

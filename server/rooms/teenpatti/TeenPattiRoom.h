@@ -2,6 +2,7 @@
 
 #include "server/clubs/ClubStore.h"
 #include "server/rooms/RoomGame.h"
+#include "server/rooms/SeatGrace.h"
 #include "server/rooms/teenpatti/HandHistory.h"
 #include "server/rooms/teenpatti/SeatDistance.h"
 #include "server/rooms/teenpatti/SessionResults.h"
@@ -59,6 +60,9 @@ public:
         // A table that takes a player from `from` bringing `chips` (Accepts), or none.
         std::function<std::optional<Target>(World& world, const TeenPattiRoom& from, Chips chips)>
             otherTable;
+        // The chips a crashed run left on this table that went back to `user`'s club chips
+        // at this start, once; none when nothing did.
+        std::function<std::optional<Chips>(World& world, const User& user)> leftStakes;
     };
 
     // `setup.settings` must be sound (TeenPattiSettings::Problem() empty).
@@ -139,6 +143,18 @@ private:
     void Deliver(World& world, const Room& room);
     void OnHostEvent(World& world, const games::teenpatti::EventBody& body);
 
+    // A seated player whose connection went (TeenPattiRoomAway.cpp): his seat is kept for the
+    // table's grace period while his turns run out on their own (he packs when his turn ends);
+    // whether it was kept.
+    bool KeepSeat(World& world, const Room& room, const User& user);
+    // Whoever enters hears who is away; a player back within his grace period gets his cards
+    // and what happened meanwhile ("AwayReport"); one back after a restart, what became of his
+    // chips ("HandInterrupted").
+    void WelcomeBack(World& world, const Room& room, const std::shared_ptr<User>& user);
+    // The players whose grace ran out stand up, their chips going back to their club chips.
+    void AwayTime(World& world, const Room& room, double seconds);
+    void NoteAwayHand(const games::teenpatti::HandSummary& summary);
+
     TableSetup setup_;
     std::shared_ptr<clubs::ClubStore> clubs_;
     TableStakes stakes_;
@@ -167,6 +183,7 @@ private:
     HandHistory history_;
     // Each player's buy-ins and cash-outs here, for the live results.
     SessionResults results_;
+    SeatGrace grace_;
     // Removed by its creator or out of time: it ends once no hand runs.
     bool closing_ = false;
     int seated_ = 0;

@@ -40,6 +40,7 @@ void TeenPattiRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room
     if (const auto minutes = lifetime_.MinutesLeft()) {
         world.SendExtensionResponse("AutoExtensionNotify", MinutesLeft(*minutes), user, room.get());
     }
+    WelcomeBack(world, *room, user);
     if (arrivals_.contains(user->name())) {
         SeatArrival(world, *room, *user);
         Deliver(world, *room);
@@ -53,7 +54,11 @@ void TeenPattiRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room
 
 void TeenPattiRoom::OnUserLeft(World& world, const std::shared_ptr<Room>& room,
                                const std::shared_ptr<User>& user) {
-    if (SeatIndex(table_.Info().users, user->name()) >= 0) {
+    if (KeepSeat(world, *room, *user)) {
+        return;
+    }
+    // Only the proved name sits: a guest who typed it stands nobody up.
+    if (user->authenticated() && SeatIndex(table_.Info().users, user->name()) >= 0) {
         table_.Apply(tp::StandUp{user->name()});
     }
     // The last one out may leave the bots alone.
@@ -110,6 +115,7 @@ void TeenPattiRoom::Advance(World& world, const std::shared_ptr<Room>& room, dou
         it = (it->second.secondsLeft -= seconds) <= 0 ? arrivals_.erase(it) : std::next(it);
     }
     CountDown(world, *room, seconds);
+    AwayTime(world, *room, seconds);
     Deliver(world, *room);
 }
 
@@ -145,7 +151,8 @@ void TeenPattiRoom::Close(World& world, const std::shared_ptr<Room>& room) {
 }
 
 bool TeenPattiRoom::StandBotsUpAlone(const Room& room) {
-    if (!room.users().empty()) {
+    // A player away keeps his game going until he is back or his grace runs out.
+    if (!room.users().empty() || grace_.anyAway()) {
         return false;
     }
     bool stood = false;
@@ -242,6 +249,7 @@ void TeenPattiRoom::OnHostEvent(World& world, const tp::EventBody& body) {
                 shares.push_back({*id, player.amountPlaced, won_[player.username]});
             }
         }
+        NoteAwayHand(*summary);
         won_.clear();
         stakes_.Settle(summary->handNumber, shares);
     }

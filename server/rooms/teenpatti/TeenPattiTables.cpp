@@ -3,6 +3,7 @@
 #include "server/clubs/SqliteClubStore.h"
 #include "server/core/Room.h"
 #include "server/core/Server.h"
+#include "server/core/User.h"
 #include "server/core/World.h"
 #include "server/rooms/teenpatti/ClubTableSetup.h"
 #include "server/rooms/teenpatti/TeenPattiRequests.h"
@@ -15,7 +16,7 @@ namespace server::rooms::teenpatti {
 TeenPattiTables::TeenPattiTables(std::shared_ptr<storage::Database> db, Options options)
     : GameRooms(RequestCommands(), &TeenPattiRoom::RefuseAction,
                 options.clock ? std::move(options.clock) : std::make_shared<WorldRoomClock>()),
-      clubs_(std::make_shared<clubs::SqliteClubStore>(db)),
+      db_(db), clubs_(std::make_shared<clubs::SqliteClubStore>(db)),
       ledger_(std::make_shared<economy::Ledger>(db)), tableStore_(db),
       directory_(std::move(options.directory)), rooms_(std::move(options.rooms)),
       gpsMetres_(options.gpsMetres) {}
@@ -31,9 +32,21 @@ std::optional<std::string> TeenPattiTables::AttachTo(Server& server,
             error = "Teen Patti tables: the zone " + zone + " does not exist";
             return;
         }
+        tables->GiveBackLeftStakes(world);
         world.extensions().Attach(zone, kGroup, std::move(tables));
     });
     return error;
+}
+
+void TeenPattiTables::GiveBackLeftStakes(World& world) {
+    const auto home = [](std::int64_t, std::int64_t club, std::int64_t account) {
+        return economy::Place::ClubMember(club, account);
+    };
+    if (auto error = left_.GiveBack(*db_, *ledger_, LeftStakes::Tables::Club, home,
+                                    "cash-out after a restart", "bot chips")) {
+        world.Log("Teen Patti tables: the stakes of the last run stay until their tables start: " +
+                  *error);
+    }
 }
 
 std::shared_ptr<TeenPattiTables> TeenPattiTables::Of(World& world, const Room& room) {
@@ -105,6 +118,18 @@ std::unique_ptr<RoomGame> TeenPattiTables::MakeRoom(World& world, const std::str
     // The room dies before its runner: it may hold it.
     hooks.otherTable = [this](World& at, const TeenPattiRoom& from, Chips chips) {
         return OtherTable(at, from, chips);
+    };
+    hooks.leftStakes = [this, table = setup.tableId](World& at,
+                                                     const User& user) -> std::optional<Chips> {
+        if (!left_.any() || !user.authenticated()) {
+            return std::nullopt;
+        }
+        const auto account = clubs_->AccountOf(user.name());
+        if (!account) {
+            at.Log("table " + std::to_string(table) + ": " + account.error());
+            return std::nullopt;
+        }
+        return *account ? left_.Take(table, **account) : std::nullopt;
     };
     auto room = std::make_unique<TeenPattiRoom>(std::move(setup), clubs_, ledger_, std::move(hooks),
                                                 std::move(seeds));

@@ -3,6 +3,7 @@
 #include "server/clubs/ClubStore.h"
 #include "server/economy/Ledger.h"
 #include "server/rooms/GameRooms.h"
+#include "server/rooms/LeftStakes.h"
 #include "server/rooms/teenpatti/TableSetup.h"
 #include "server/rooms/teenpatti/TeenPattiRoom.h"
 #include "server/tables/TableDirectory.h"
@@ -27,8 +28,11 @@ namespace server::rooms::teenpatti {
 // TeenPattiRoom on the server's clubs and ledger. A club table's room (server/tables) starts
 // its table from the settings record it carries when someone first joins it or sends it a
 // request, its stakes under the table's id; how many sit there goes to the running tables'
-// list. A player's "switchTable" finds him another table of theirs; a table that ends (removed
-// by its creator, out of time) is closed as a club table (TableRooms::Close). Logic strand only.
+// list. At start, before any table runs, the stakes a run that ended without closing its tables
+// left go back to the players' club chips in one transaction (LeftStakes: the hands in play
+// then are void), and each player hears of it when he enters that table. A player's "switchTable"
+// finds him another table of theirs; a table that ends (removed by its creator, out of time) is
+// closed as a club table (TableRooms::Close). Logic strand only.
 class TeenPattiTables final : public GameRooms {
 public:
     // The room group of table rooms.
@@ -77,8 +81,13 @@ private:
     std::unique_ptr<RoomGame> MakeRoom(World& world, const std::string& name, TableSetup setup,
                                        games::TeenPattiTable::SeedSource seeds);
 
+    // What a crashed run left on the club tables goes back; logs what failed.
+    void GiveBackLeftStakes(World& world);
+
+    std::shared_ptr<storage::Database> db_;
     std::shared_ptr<clubs::ClubStore> clubs_;
     std::shared_ptr<economy::Ledger> ledger_;
+    LeftStakes left_;
     tables::TableStore tableStore_;
     std::shared_ptr<tables::TableDirectory> directory_;
     std::shared_ptr<tables::TableRooms> rooms_;
