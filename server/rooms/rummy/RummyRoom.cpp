@@ -36,7 +36,8 @@ constexpr int kClosingSeconds = 600;
 RummyRoom::RummyRoom(RummySetup setup, AccountOf accountOf, std::shared_ptr<economy::Ledger> ledger,
                      games::RummyTable::SeedSource seeds)
     : setup_(std::move(setup)), accountOf_(std::move(accountOf)),
-      stakes_(std::move(ledger), setup_.StakeOwner()), table_(setup_.settings, std::move(seeds)) {}
+      stakes_(std::move(ledger), setup_.StakeOwner()), table_(setup_.settings, std::move(seeds)),
+      grace_(setup_.awaySeconds) {}
 
 void RummyRoom::RefuseAction(World& world, const ExtensionRequest& request,
                              const std::string& text) {
@@ -217,6 +218,7 @@ void RummyRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room,
     if (auto info = Encode(table_.Info())) {
         world.SendExtensionResponse(info->command, info->params, user, room.get());
     }
+    WelcomeBack(world, *room, user);
     if (!user->authenticated()) {
         DataObject answer;
         answer.PutBool("status", false);
@@ -234,6 +236,9 @@ void RummyRoom::OnUserJoined(World& world, const std::shared_ptr<Room>& room,
 void RummyRoom::OnUserLeft(World& world, const std::shared_ptr<Room>& room,
                            const std::shared_ptr<User>& user) {
     std::erase(waiting_, user->name());
+    if (KeepSeat(world, *room, *user)) {
+        return;
+    }
     if (user->authenticated() && Seated(user->name())) {
         table_.Apply(rc::StandUp{user->name()});
         Deliver(world, *room);
@@ -259,6 +264,7 @@ void RummyRoom::Advance(World& world, const std::shared_ptr<Room>& room, double 
             continue;
         }
         table_.Advance(step);
+        AwayTime(world, *room, step);
         Deliver(world, *room);
         FillSeats(world, *room);
         Deliver(world, *room);
@@ -327,7 +333,10 @@ void RummyRoom::Deliver(World& world, const Room& room) {
 }
 
 void RummyRoom::OnHostEvent(World& world, const Room& room, const rc::EventBody& body) {
-    if (const auto* winner = std::get_if<rc::Winner>(&body)) {
+    if (const auto* dealt = std::get_if<rc::PlayerCard>(&body)) {
+        jokerCard_ = dealt->jokerCard;
+    } else if (const auto* winner = std::get_if<rc::Winner>(&body)) {
+        NoteAwayGame(*winner);
         ++games_;
         std::vector<GameShare> shares;
         auto share = [&](const std::string& user) {

@@ -3,6 +3,7 @@
 #include "bots/RummyBot.h"
 #include "rummy/RummyTable.h"
 #include "server/rooms/RoomGame.h"
+#include "server/rooms/SeatGrace.h"
 #include "server/rooms/rummy/DeclarationCheck.h"
 #include "server/rooms/rummy/RummyRequests.h"
 #include "server/rooms/rummy/RummySetup.h"
@@ -54,6 +55,9 @@ public:
 
     // Before the first seat: what a previous run of this room left on it goes back.
     void ReturnLeftStakes(World& world) { stakes_.ReturnLeftovers(world); }
+    // What went back at this start to an account from a crashed run's Rummy stakes, once.
+    using LeftStakesOf = std::function<std::optional<Chips>(std::int64_t account)>;
+    void TellLeftStakes(LeftStakesOf leftStakes) { leftStakes_ = std::move(leftStakes); }
     // Seats a player could still take: empty ones and bots' ones, less those already awaited.
     int FreeSeats() const;
     // The bots play on with nobody in the room (a room opened before anyone comes).
@@ -88,6 +92,16 @@ private:
     bool Attended(const Room& room) const;
     std::string Where() const;
 
+    // A seated player whose connection went keeps his seat for the room's grace period while
+    // his turns run out as the engine plays them (RummyRoomAway.cpp); whether it was kept.
+    bool KeepSeat(World& world, const Room& room, const User& user);
+    // Whoever enters hears who is away; a player back in time gets his cards and
+    // "AwayReport"; one back after a restart, "HandInterrupted".
+    void WelcomeBack(World& world, const Room& room, const std::shared_ptr<User>& user);
+    // The players whose grace ran out stand up.
+    void AwayTime(World& world, const Room& room, double seconds);
+    void NoteAwayGame(const games::rummy::Winner& winner);
+
     RummySetup setup_;
     AccountOf accountOf_;
     RummyStakes stakes_;
@@ -97,6 +111,10 @@ private:
     // Proved users in the room waiting for a seat, in the order they came.
     std::vector<std::string> waiting_;
     CheckAllowance allowance_;
+    SeatGrace grace_;
+    LeftStakesOf leftStakes_;
+    // The running game's joker, as dealt, for a player who comes back to it.
+    std::string jokerCard_;
     int botsMade_ = 0;
     int games_ = 0;
     bool unwatched_ = false;

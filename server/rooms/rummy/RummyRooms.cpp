@@ -36,6 +36,7 @@ std::optional<std::string> RummyRooms::AttachTo(Server& server,
             error = "Rummy rooms: the zone " + zone + " does not exist";
             return;
         }
+        rooms->GiveBackLeftStakes(world);
         world.extensions().Attach(zone, kGroup, rooms);
         std::weak_ptr<RummyRooms> weak = rooms;
         world.extensions().Register(zone, "", kFind,
@@ -46,6 +47,17 @@ std::optional<std::string> RummyRooms::AttachTo(Server& server,
                                     });
     });
     return error;
+}
+
+void RummyRooms::GiveBackLeftStakes(World& world) {
+    const auto home = [](std::int64_t, std::int64_t, std::int64_t account) {
+        return economy::Place::Player(account);
+    };
+    if (auto error = left_.GiveBack(*db_, *ledger_, LeftStakes::Tables::Rummy, home,
+                                    "rummy cash-out after a restart", "rummy bot chips")) {
+        world.Log("Rummy rooms: the stakes of the last run stay until their rooms start: " +
+                  *error);
+    }
 }
 
 std::string RummyRooms::RoomName(std::int64_t number) {
@@ -142,6 +154,10 @@ std::unique_ptr<RummyRoom> RummyRooms::MakeRoom(World& world, const Room& room) 
     };
     auto game = std::make_unique<RummyRoom>(std::move(setup), std::move(accountOf), ledger_);
     game->ReturnLeftStakes(world);
+    // The room dies before its runner: it may hold it.
+    game->TellLeftStakes([this](std::int64_t account) -> std::optional<Chips> {
+        return left_.any() ? left_.Take(std::nullopt, account) : std::nullopt;
+    });
     return game;
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/economy/Ledger.h"
 #include "server/rooms/GameRooms.h"
+#include "server/rooms/LeftStakes.h"
 #include "server/rooms/rummy/RummyRoom.h"
 #include "server/rooms/rummy/RummySetup.h"
 
@@ -22,7 +23,9 @@ namespace server::rooms::rummy {
 // server's accounts and ledger, and the zone's "FindRummyRoom", which answers a room with a seat
 // for the asking player, opening the next one ("Dummy 2", "Dummy 3", ...) when all are taken.
 // A room named kFirstRoom or "kFirstRoom N" plays `setup` under number N (1 for the first).
-// Logic strand only.
+// At start, the stakes a run that ended without closing its rooms left go back to the players'
+// balances in one transaction (LeftStakes), and each player hears of it in the next room he
+// enters. Logic strand only.
 class RummyRooms final : public GameRooms {
 public:
     static constexpr const char* kGroup = "rummy";
@@ -58,11 +61,14 @@ protected:
 private:
     void Find(World& world, const ExtensionRequest& request);
     std::unique_ptr<RummyRoom> MakeRoom(World& world, const Room& room);
+    // What a crashed run left on the rooms goes back; logs what failed.
+    void GiveBackLeftStakes(World& world);
 
     std::shared_ptr<storage::Database> db_;
     std::shared_ptr<economy::Ledger> ledger_;
     std::string zone_;
     RummySetup setup_;
+    LeftStakes left_;
 };
 
 } // namespace server::rooms::rummy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rummy/RummySettings.h"
+#include "server/rooms/SeatGrace.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ struct RummySetup {
     // The room's number: its chips are the ledger's table stakes of owner -number, so that they
     // never meet a club table's (positive ids). Bots' stakes have negative members.
     std::int64_t number = 1;
+    // How long a player whose connection went keeps his seat (table seconds); 0: not at all.
+    double awaySeconds = SeatGrace::kDefaultSeconds;
 
     std::int64_t StakeOwner() const { return -number; }
 };
