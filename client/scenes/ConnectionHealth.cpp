@@ -63,6 +63,8 @@ ConnectionRetry* ConnectionHealth::Build(engine::GameObject* canvas,
     auto* retry = canvas->AddComponent<ConnectionRetry>();
     retry->retryPopup = popup;
     retry->messageText = message;
+    retry->nextTryText =
+        B::Label(popup, "NextTry", "", {.fontSize = 22, .colour = P::kPaper}, {0, -18}, {560, 30});
     retry->retryProgress = progress;
     const engine::Ref<ConnectionRetry> owner(retry);
     ClickAction::Attach(B::Button(popup, "RetryButton", "Retry", {-130, -70}, {220, 60}, P::kGreen),

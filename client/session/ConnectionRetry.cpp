@@ -7,9 +7,13 @@
 #include "client/ui/Warning.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/device/WebRequestOperation.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace client {
 
@@ -37,25 +41,63 @@ void ConnectionRetry::ShowProgress(bool shown) {
 void ConnectionRetry::RetryFailed(const char* messageKey, const std::string& detail) {
     engine::Debug::Log("Connection retry failed: " + detail);
     ShowProgress(false);
-    if (messageText) {
-        messageText->text = Localization::GetString(messageKey);
-    }
+    Wait(messageKey);
     ShowPopup(true);
 }
 
 void ConnectionRetry::OnConnectionLost(const std::string& reason) {
     engine::Debug::Log("Connection lost: " + reason);
     ShowProgress(false);
-    if (messageText) {
-        messageText->text = Localization::GetString("retry_lost");
-    }
+    delay_ = kFirstDelay;
+    Wait("retry_lost");
     ShowPopup(true);
 }
 
 void ConnectionRetry::OnRetryClick() {
+    StopCoroutine(countDown_);
+    TryNow();
+}
+
+void ConnectionRetry::TryNow() {
+    waiting_ = false;
     ShowPopup(false);
     ShowProgress(true);
     StartCoroutine(checkInternetConnection());
+}
+
+void ConnectionRetry::Wait(const char* causeKey) {
+    StopCoroutine(countDown_);
+    if (messageText) {
+        messageText->text = Localization::GetString(causeKey);
+    }
+    waiting_ = true;
+    secondsLeft_ = delay_;
+    delay_ = std::min(delay_ * 2, kMostDelay);
+    ShowCountDown();
+    countDown_ = StartCoroutine(CountDown());
+}
+
+engine::Routine ConnectionRetry::CountDown() {
+    // Against the game clock, so that frames of any length add up to the delay.
+    const double due = engine::Time::time() + secondsLeft_;
+    while (secondsLeft_ > 0) {
+        co_await engine::NextFrame{};
+        secondsLeft_ = std::max(due - engine::Time::time(), 0.0);
+        ShowCountDown();
+    }
+    TryNow();
+}
+
+void ConnectionRetry::ShowCountDown() {
+    if (nextTryText) {
+        const auto seconds = std::to_string(std::lround(std::ceil(secondsLeft_)));
+        nextTryText->text = Localization::GetString("retry_next", {seconds});
+    }
+}
+
+void ConnectionRetry::Succeeded() {
+    delay_ = kFirstDelay;
+    ShowProgress(false);
 }
 
 void ConnectionRetry::onQuit() {
@@ -96,14 +138,14 @@ engine::Routine ConnectionRetry::checkInternetConnection() {
                         return;
                     }
                     if (self->rejoin != Rejoin::TableRoom) {
-                        self->ShowProgress(false);
+                        self->Succeeded();
                         return;
                     }
                     SFS::JoinRoom(
                         self->roomName,
                         [self](RoomPtr) {
                             if (self) {
-                                self->ShowProgress(false);
+                                self->Succeeded();
                                 self->ShowPopup(false);
                             }
                         },

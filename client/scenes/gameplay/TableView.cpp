@@ -217,6 +217,8 @@ void BuildView(engine::GameObject& root) {
     B::Image(popup, "Box", "", {0, 0}, {600, 280}, B::Hex(0x1B1B1B, 0.94f));
     retry->messageText = LobbyPieces::Text(
         popup, "Message", "retry_lost", {.fontSize = 26, .colour = P::kPaper}, {0, 55}, {560, 110});
+    retry->nextTryText =
+        B::Label(popup, "NextTry", "", {.fontSize = 22, .colour = P::kPaper}, {0, -18}, {560, 30});
     const engine::Ref<ConnectionRetry> owner(retry);
     ClickAction::Attach(
         LobbyPieces::Button(popup, "RetryButton", "retry", {-130, -70}, {220, 60}, P::kGreen, 26),

@@ -1,4 +1,5 @@
 #include "HealthFixture.h"
+#include "client/services/Localization.h"
 #include "client/session/ConnectionRetry.h"
 #include "client/session/DisconnectionHandler.h"
 #include "client/session/MyInfo.h"
@@ -134,6 +135,45 @@ TEST_F(RetryTest, ATableThatIsGoneAfterTheRestartShowsGameOver) {
     RetryWithTheServerBack();
     ASSERT_TRUE(WaitUntil([&] { return warningBox->obj->activeSelf(); }));
     EXPECT_EQ(warningBox->messageText->text, ConnectionRetry::kGameOver);
+}
+
+// Nobody clicks: the pop-up tries again by itself after 1, 2, 4, ... s, at most 30 s apart, and
+// says when; once the server is back it comes back to the table, and the next loss starts at
+// 1 s again.
+TEST_F(RetryTest, WhileThePopupShowsItTriesAgainByItselfAfterAGrowingDelay) {
+    engine::Label* nextTry =
+        engine::GameObject::Create("next", popup)->AddComponent<engine::Label>();
+    retry->nextTryText = nextTry;
+    LoseTheServer();
+    StopHttp();
+    for (const double delay : {1.0, 2.0, 4.0, 8.0, 16.0, 30.0, 30.0}) {
+        SCOPED_TRACE(delay);
+        ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+        ASSERT_EQ(retry->secondsToNextTry(), delay);
+        EXPECT_EQ(nextTry->text,
+                  Localization::GetString("retry_next", {std::to_string(static_cast<int>(delay))}));
+        AdvanceSeconds(delay - 1);
+        EXPECT_TRUE(popup->activeSelf()) << "no try before its time";
+        EXPECT_EQ(nextTry->text, Localization::GetString("retry_next", {"1"}));
+        AdvanceSeconds(1);
+        EXPECT_FALSE(popup->activeSelf()) << "the try is under way";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+    EXPECT_EQ(retry->secondsToNextTry(), 30);
+    StartGameServer();
+    CreateRoom("cardroomZone", "Table1");
+    AdvanceSeconds(30);
+    ASSERT_TRUE(WaitUntil([] { return engine::GameObject::Find("SFS") == nullptr; }))
+        << "the try by itself found the web and let the old session host go";
+    AdvanceSeconds(1.0);
+    ASSERT_TRUE(WaitUntil([] { return SFS::currentRoom() != nullptr; }));
+    EXPECT_EQ(SFS::currentRoom()->name(), "Table1");
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(retry->secondsToNextTry(), 0);
+
+    StopGameServer();
+    ASSERT_TRUE(WaitUntil([&] { return popup->activeSelf(); }));
+    EXPECT_EQ(retry->secondsToNextTry(), 1);
 }
 
 } // namespace
