@@ -3,6 +3,7 @@
 
 #include "client/scenes/Palette.h"
 #include "client/scenes/SceneBuilder.h"
+#include "client/scenes/gameplay/AwayNotices.h"
 #include "client/scenes/gameplay/TableViewParts.h"
 #include "client/scenes/lobby/LobbyPieces.h"
 #include "client/services/Localization.h"
@@ -210,6 +211,7 @@ void BuildView(engine::GameObject& root) {
     table_view::BuildHandHistory(root, *game, *decoder);
     table_view::BuildChat(root, *game);
     table_view::BuildPopUps(root, *game, *decoder);
+    table_view::BuildAwayNotices(root, *decoder);
 
     auto* retry = root.AddComponent<ConnectionRetry>();
     retry->rejoin = ConnectionRetry::Rejoin::TableRoom;
