@@ -6,6 +6,7 @@
 #include "client/services/Localization.h"
 #include "client/services/LocalizedText.h"
 #include "client/session/SFS.h"
+#include "client/teenpatti/GameManager.h"
 #include "client/teenpatti/SFSManager.h"
 #include "client/ui/Toast.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +89,10 @@ void AwayNotices::OnResponse(const std::string& cmd, const realtime::DataObject&
     if (cmd == "AwayReport") {
         Show(ReportText(params));
     } else if (cmd == "HandInterrupted") {
+        // The hand this view still shows is gone: its pot, cards and turn with it.
+        if (decoder->gameManger) {
+            decoder->gameManger->OnRestartGame();
+        }
         Show(InterruptedText(params));
     } else if (cmd == "PlayerAway") {
         Toast::Show(AwayText(params));

@@ -19,7 +19,8 @@ class SFSManager;
 
 // What a table says about absences (docs/protocol.md, section 19): on the local player's return
 // a pop-up with what happened while he was away ("AwayReport") or what became of the hand a
-// server restart interrupted ("HandInterrupted"); another player going away or coming back
+// server restart interrupted ("HandInterrupted", which also clears that hand from the view);
+// another player going away or coming back
 // ("PlayerAway") as a toast. Only responses of its decoder's room count. Frame loop only.
 class AwayNotices : public engine::Component {
 public:

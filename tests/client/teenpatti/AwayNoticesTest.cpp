@@ -5,6 +5,8 @@
 
 #include "TableFixture.h"
 #include "client/services/Localization.h"
+#include "client/teenpatti/BettingPanel.h"
+#include "client/teenpatti/GameManager.h"
 #include "client/ui/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
@@ -66,12 +68,17 @@ TEST_F(AwayNoticesTest, TheReturnSaysWhatHappenedWhileHeWasAwayAtItsTableOnly) {
 
 TEST_F(AwayNoticesTest, TheHandARestartCalledOffAndOthersComingAndGoingAreTold) {
     Table* table = OpenTable("T1");
+    Deliver("T1", "i", Info({"arun", kMe, "meena", ""}, true));
+    Deliver("T1", "ts", Turn(kMe, 20, 40));
+    ASSERT_TRUE(Game(table).bettingPanel->gameObject()->activeSelf());
     realtime::DataObject interrupted;
     interrupted.PutDouble("chips", 200);
     interrupted.PutUtfString("message", "The server restarted ...");
     Deliver("T1", "HandInterrupted", interrupted);
     EXPECT_TRUE(Shown(table));
     EXPECT_EQ(Text(table), Localization::GetString("hand_interrupted", {"200"}));
+    EXPECT_FALSE(Game(table).bettingPanel->gameObject()->activeSelf())
+        << "the called-off hand leaves the view";
 
     Toast::msgs.clear();
     realtime::DataObject away;
