@@ -5,6 +5,7 @@
 #include "rooms/TableFixture.h"
 #include "server/economy/Ledger.h"
 
+#include <algorithm>
 #include <csignal>
 
 using namespace testing_support;
@@ -25,11 +26,14 @@ struct KillCase {
     KillAt at;
 };
 
-class KilledServer : public ::testing::TestWithParam<KillCase> {
+// A data folder of its own for each test, and the program on it.
+class RestartedServer : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
         dataDir = std::filesystem::temp_directory_path() /
-                  ("marigolds-kill-" + std::to_string(::getpid()) + "-" + GetParam().name);
+                  ("marigolds-kill-" + std::to_string(::getpid()) + "-" + test);
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -57,13 +61,16 @@ protected:
         return Back(name, token);
     }
 
-    // A new connection in the zone under `name`, proved by `token`.
-    std::unique_ptr<TablePlayer> Back(const std::string& name, const std::string& token) {
+    // A new connection in `zone` under `name`, proved by `token`, in `room`.
+    std::unique_ptr<TablePlayer> Back(const std::string& name, const std::string& token,
+                                      const std::string& zone = kZone,
+                                      const std::string& room = kTable,
+                                      realtime::JoinAs as = realtime::JoinAs::Player) {
         auto player = std::make_unique<TablePlayer>(name);
         EXPECT_TRUE(player->probe.Connect(port));
-        player->probe.client.Login(name, token, kZone);
+        player->probe.client.Login(name, token, zone);
         EXPECT_TRUE(player->probe.Next(realtime::ClientEventType::Login)) << name;
-        player->room = player->probe.Join(kTable);
+        player->room = player->probe.Join(room, as);
         EXPECT_TRUE(player->room) << name;
         return player;
     }
@@ -126,6 +133,24 @@ protected:
         return chips;
     }
 
+    // The player's own balance on the file, in hundredths.
+    server::Chips OwnOf(const std::string& name) {
+        auto db = server::storage::Database::Open(dataDir / "accounts.sqlite3");
+        EXPECT_TRUE(db) << db.error();
+        auto read = (*db)->Prepare("SELECT amount FROM accounts WHERE username = ?");
+        EXPECT_TRUE(read);
+        read->Bind(1, name);
+        return read->Next() == server::storage::Statement::Step::Row ? read->Int(0) : -1;
+    }
+    server::Chips RummyStakeOf(const std::string& name) {
+        auto db = server::storage::Database::Open(dataDir / "accounts.sqlite3");
+        auto read = (*db)->Prepare("SELECT COALESCE(SUM(p.balance), 0) FROM chip_places p JOIN "
+                                   "accounts a ON a.id = p.member WHERE p.kind = 'stake' AND "
+                                   "p.owner < 0 AND a.username = ?");
+        read->Bind(1, name);
+        return read->Next() == server::storage::Statement::Step::Row ? read->Int(0) : -1;
+    }
+
     bool HandSettledOnFile() {
         auto db = server::storage::Database::Open(dataDir / "accounts.sqlite3");
         auto read = (*db)->Prepare("SELECT COUNT(*) FROM chip_ledger WHERE reason = 'hand 1'");
@@ -146,6 +171,8 @@ protected:
 private:
     int signUps_ = 0;
 };
+
+class KilledServer : public RestartedServer, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(KilledServer, LosesNoChipAndThePlayersHearWhatBecameOfTheHand) {
     std::string ashaToken;
@@ -222,6 +249,38 @@ TEST_P(KilledServer, LosesNoChipAndThePlayersHearWhatBecameOfTheHand) {
     program->Signal(SIGTERM);
     EXPECT_EQ(program->WaitExit(kWait), 0);
     ExpectAudited();
+}
+
+// A Rummy game killed after the deal: the buy-in left on the room goes back to the balance.
+TEST_F(RestartedServer, ARummyGameKilledAfterItsDealIsVoidToo) {
+    std::string token;
+    server::Chips before = 0;
+    {
+        auto program = Start();
+        ASSERT_NE(port, 0);
+        SignUp("meena", token);
+        before = OwnOf("meena");
+        auto meena = Back("meena", token, "RummyZone", "Dummy", realtime::JoinAs::Spectator);
+        ASSERT_TRUE(meena->Next("playerCard", kHandBound)) << "no game was dealt";
+        program->Signal(SIGKILL);
+        program->WaitExit(kWait);
+    }
+    const server::Chips stake = RummyStakeOf("meena");
+    EXPECT_GT(stake, 0);
+    EXPECT_EQ(OwnOf("meena") + stake, before);
+    ExpectAudited();
+
+    auto program = Start();
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(RummyStakeOf("meena"), 0);
+    EXPECT_EQ(OwnOf("meena"), before);
+    ExpectAudited();
+    auto back = Back("meena", token, "RummyZone", "Dummy", realtime::JoinAs::Spectator);
+    const auto notice = back->Next("HandInterrupted");
+    ASSERT_TRUE(notice);
+    EXPECT_DOUBLE_EQ(notice->GetDouble("chips"), double(stake) / 100);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->WaitExit(kWait), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, KilledServer,

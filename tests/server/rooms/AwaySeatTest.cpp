@@ -136,6 +136,19 @@ TEST_F(AwaySeats, BackTooLateHisChipsAreInHisClubChipsAndTheSeatIsFree) {
     ExpectAudited();
 }
 
+// A phone that reconnects before the server has noticed its old connection go: the new login of
+// the proved name takes over, and the seat goes with it.
+TEST_F(AwaySeats, ANewLoginOfTheNameTakesTheSeatOverFromTheOldConnection) {
+    auto back = Back("Ravi", token);
+    const auto report = back->Next("AwayReport");
+    ASSERT_TRUE(report) << "the old connection's seat was kept for the new one";
+    EXPECT_EQ(report->GetInt("hands"), 0);
+    EXPECT_TRUE(report->GetBool("inHand"));
+    EXPECT_EQ(back->All("i").back().GetUtfStringArray("u").at(1), "Ravi");
+    ASSERT_TRUE(back->Next("pc")) << "his cards";
+    ExpectAudited();
+}
+
 TEST_F(AwaySeats, APlayerWhoLeavesTheRoomByChoiceStandsUpAtOnce) {
     ravi->probe.client.LeaveRoom(*ravi->room);
     EXPECT_FALSE(meera->Next("PlayerAway", std::chrono::milliseconds(300)));
