@@ -241,6 +241,12 @@ TEST_P(KilledServer, LosesNoChipAndThePlayersHearWhatBecameOfTheHand) {
         auto back = Back(name, token);
         const auto shown = back->Next("i");
         ASSERT_TRUE(shown) << "the table's state";
+        if (before.stake == 0) {
+            // The hand left him nothing on the table (he lost it all and stood up): nothing
+            // went back, and nothing is said.
+            EXPECT_FALSE(back->Next("HandInterrupted", std::chrono::milliseconds(300)));
+            continue;
+        }
         const auto notice = back->Next("HandInterrupted");
         ASSERT_TRUE(notice);
         EXPECT_DOUBLE_EQ(notice->GetDouble("chips"), double(before.stake) / 100);
