@@ -11,6 +11,7 @@
 #include "RendererTextMetrics.h"
 #include "SceneRenderer.h"
 #include "SdlClipboard.h"
+#include "SessionRecording.h"
 #include "client/scenes/Scenes.h"
 #include "client/scenes/SplashScene.h"
 #include "client/services/Localization.h"
@@ -182,7 +183,14 @@ bool App::Start(std::string& error) {
             engine::Debug::LogWarning(why + "; the app plays no sound");
     }
 
-    ConnectServer();
+    if (!options_.replayFile.empty()) {
+        if (!ReplaySession(options_.replayFile, serverAddress_, error))
+            return false;
+    } else {
+        ConnectServer();
+        if (!options_.recordFile.empty() && !RecordSession(options_.recordFile, error))
+            return false;
+    }
     engine::Debug::Log(std::string("Marigolds ") + AppVersion() + ", server " +
                        (serverAddress_.empty() ? "none" : serverAddress_));
     int width = 0, height = 0;

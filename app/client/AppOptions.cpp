@@ -108,6 +108,13 @@ AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::
     cli.add_option("--ca-file", options.caFile,
                    "PEM file of the authority that signs the game server's TLS certificate "
                    "(default: the system's store)");
+    cli.add_option("--record", options.recordFile,
+                   "Write every message to and from the server to FILE, with times and the "
+                   "secrets masked (docs/recording.md)");
+    cli.add_option("--replay", options.replayFile,
+                   "Play the server's side of a recording (--record) back into the client, "
+                   "with no server; with --headless, --seconds and --screenshot it reproduces "
+                   "the screen");
     cli.set_version_flag("--version", std::string("marigolds ") + AppVersion());
     // Left over, in the order given, so the first stray one is named.
     cli.allow_extras();
@@ -168,6 +175,15 @@ AppOptions::Parsed AppOptions::Parse(const std::vector<std::string>& args, std::
         if (!std::filesystem::is_regular_file(options.caFile, ec))
             return usage("--ca-file must name an existing PEM file, and \"" + options.caFile +
                          "\" is none");
+    }
+    if (!options.replayFile.empty()) {
+        if (!options.recordFile.empty() || options.server)
+            return usage("--replay plays a recording in place of a server: it goes with neither "
+                         "--record nor --server");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.replayFile, ec))
+            return usage("--replay must name a recording made with --record, and \"" +
+                         options.replayFile + "\" is no file");
     }
     return {options, 0};
 }

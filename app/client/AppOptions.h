@@ -49,6 +49,10 @@ struct AppOptions {
     /// Certificate authority that the game server's TLS certificate must chain to; empty: the
     /// system's store.
     std::string caFile;
+    /// Write every message the client sends and receives here, with times, secrets masked.
+    std::string recordFile;
+    /// Play this recording's server side back into the client in place of a server.
+    std::string replayFile;
 
     struct Parsed;
     /// Parses the arguments (argv[0] is the program). Help and version go to `out` (exit code
