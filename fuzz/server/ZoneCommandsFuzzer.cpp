@@ -4,9 +4,12 @@
 // texts it answers (club ids, table names, session tokens) become values later requests send, so
 // the fuzzer gets past "no such club". Input: one request per step: the sender and the command,
 // then one byte per key of the command: absent, null, a value of one kind or another, a text
-// seen before. What must hold: every request is answered under its own command (no handler
-// throws, nothing goes unanswered), a refusal says why, the connection stays up, and the chips
-// on the server's file add up.
+// seen before; at most 8 requests an input (a request costs the whole server's work, about a
+// millisecond under the sanitizers). The server's memory lives across inputs, so its flags turn
+// libFuzzer's per-input leak check off; the suite's sanitizer run checks for leaks. What must
+// hold: every request is answered under its own command (no handler throws, nothing goes
+// unanswered), a refusal says why, the connection stays up, and the chips on the server's file
+// add up.
 #include "fuzz/support/ScratchFile.h"
 #include "realtime/Client.h"
 #include "realtime/NetworkThread.h"
@@ -237,6 +240,8 @@ struct Zone {
         options.game.port = 0;
         options.game.dataDir = fuzz::ScratchFolder() / "server";
         options.game.log = [](std::string_view) {};
+        // One thread: a request is read, handled and answered on the spot, no hand-overs.
+        options.game.ioThreads = 1;
         options.httpPort.reset();
         options.signIn->accounts.passwordStrength = server::PasswordHasher::Strength::Minimum;
         options.rummyBotSeats = 0;
@@ -263,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Zone zone;
     const auto& commands = Commands();
     std::size_t at = 0;
-    for (int requests = 0; at + 2 <= size && requests < 16; ++requests) {
+    for (int requests = 0; at + 2 <= size && requests < 8; ++requests) {
         Player& player = *zone.players[data[at] % zone.players.size()];
         const Command& command = commands[data[at + 1] % commands.size()];
         at += 2;

@@ -45,6 +45,17 @@ TEST(AppOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(o.caFile, "/etc/hostname");
 }
 
+TEST(AppOptionsTest, ARecordingIsMadeOrPlayedBack) {
+    auto record = Parse({"--record", "/tmp/hand.recording", "--server", "example.org:9933"});
+    ASSERT_TRUE(record.options);
+    EXPECT_EQ(record.options->recordFile, "/tmp/hand.recording");
+    EXPECT_TRUE(record.options->replayFile.empty());
+    auto replay = Parse({"--replay", "/etc/hostname", "--headless"});
+    ASSERT_TRUE(replay.options);
+    EXPECT_EQ(replay.options->replayFile, "/etc/hostname");
+    EXPECT_FALSE(replay.options->server);
+}
+
 TEST(AppOptionsTest, ServerAddresses) {
     struct Case {
         const char* text;
@@ -84,6 +95,10 @@ TEST(AppOptionsTest, BadArgumentsStopWithAMessageAndHelpAndVersionStopCleanly) {
           Case{{"--frobnicate"}, true, "--frobnicate is not an option of marigolds"},
           Case{{"--location", "north"}, true, "--location must be LAT,LON"},
           Case{{"--ca-file", "/nonexistent/ca.pem"}, true, "--ca-file"},
+          Case{{"--replay", "/nonexistent/hand.recording"}, true, "--replay must name a recording"},
+          Case{{"--replay", "/etc/hostname", "--record", "/tmp/r"}, true, "neither --record"},
+          Case{{"--replay", "/etc/hostname", "--server", "h:1"}, true, "nor --server"},
+          Case{{"--record"}, true, "--record needs a value"},
           Case{{"--help"}, false, "--screenshot"}, Case{{"--version"}, false, AppVersion()}}) {
         SCOPED_TRACE(c.args.front());
         std::string out, err;
