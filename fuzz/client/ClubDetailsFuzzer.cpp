@@ -49,7 +49,8 @@ nlohmann::json Written(const client::ClubDetails& club) {
             {"totalPlayerWinning", club.totalPlayerWinning},
             {"joinedPlayer", members},
             {"clubTradeData", trades},
-            {"tables", club.tables}};
+            {"tables", club.tables},
+            {"memberCount", club.memberCount}};
 }
 
 // Every member the source gives (not null) reads as written: the same value, numbers not cut.
