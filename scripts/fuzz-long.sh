@@ -24,7 +24,7 @@ summary="$out/summary.txt"
 [ -f "$summary" ] || printf '%-28s %12s %8s %s\n' target executions seconds result >"$summary"
 
 status=0
-while IFS= read -r target; do
+while IFS= read -r target <&3; do
     [ -n "$target" ] || continue
     name=$(basename "$target")
     if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then
@@ -48,7 +48,7 @@ while IFS= read -r target; do
     if ! (cd "$work" && "$target" -jobs="$workers" -workers="$workers" \
             -runs=$(( (runs + workers - 1) / workers )) -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 ${options[@]+"${options[@]}"} corpus ${seeds[@]+"${seeds[@]}"} \
-            >"fuzz.log" 2>&1); then
+            </dev/null >"fuzz.log" 2>&1); then
         result=FAILED
         status=1
     fi
@@ -59,6 +59,8 @@ while IFS= read -r target; do
         result=FAILED
         status=1
     fi
-    printf '%-28s %12s %8s %s\n' "$name" "$executions" "$seconds" "$result" | tee -a "$summary"
-done <"$build/fuzz-targets.txt"
+    line=$(printf '%-28s %12s %8s %s' "$name" "$executions" "$seconds" "$result")
+    echo "$line"
+    echo "$line" >>"$summary"
+done 3<"$build/fuzz-targets.txt"
 exit $status
