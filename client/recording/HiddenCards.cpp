@@ -3,6 +3,7 @@
 #include "realtime/Protocol.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace client::recording {
@@ -74,6 +75,9 @@ public:
                 if (!cards[i].empty() && users[i] != me_ &&
                     (!hand.dealt.contains(users[i]) || hand.out.contains(users[i])))
                     Leak(users[i], cards[i], "a hand no longer in play, turned up at a show");
+        } else if (command_ == "GetHandDetail") {
+            for (const std::string& text : ArrayOf(*params, "data"))
+                PackedHandsHidden(text);
         } else if (command_ == "PickCard") {
             const std::string picker = params->GetOr("username", "");
             const std::string card = params->GetOr("card", "");
@@ -88,6 +92,24 @@ private:
             const std::string owner = i < users.size() ? users[i] : "seat " + std::to_string(i);
             if (!cards[i].empty() && owner != me_)
                 Leak(owner, cards[i], "a dealt hand");
+        }
+    }
+
+    // A past hand's record: a player who packed (or lost a side show) never had his hand turned
+    // up, so nobody else reads it. A record that does not read shows nothing.
+    void PackedHandsHidden(const std::string& text) {
+        const auto record = nlohmann::json::parse(text, nullptr, false);
+        const auto players = record.is_object() ? record.find("playerHandDetail") : record.end();
+        if (!record.is_object() || players == record.end() || !players->is_array())
+            return;
+        for (const auto& player : *players) {
+            if (!player.is_object())
+                continue;
+            const std::string owner = player.value("username", std::string());
+            const std::string cards = player.value("openCard", std::string());
+            const bool packed = player.value("isFold", false);
+            if (packed && owner != me_ && cards.find_first_not_of(',') != std::string::npos)
+                Leak(owner, cards, "a packed hand in the hand history");
         }
     }
 

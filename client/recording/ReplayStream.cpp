@@ -47,7 +47,7 @@ std::vector<ReplayScript> ReplayScript::FromRecording(const std::vector<Entry>& 
 ReplayStream::ReplayStream(asio::any_io_executor executor, ReplayScript script,
                            std::chrono::milliseconds patience)
     : executor_(std::move(executor)), script_(std::move(script)), patience_(patience),
-      timer_(executor_) {}
+      timer_(executor_), readWake_(executor_) {}
 
 // A wait still pending ends as cancelled; one already due finds the stream gone.
 ReplayStream::~ReplayStream() {
@@ -62,7 +62,22 @@ void ReplayStream::AsyncConnect(const asio::ip::tcp::resolver::results_type&,
 }
 
 void ReplayStream::AsyncReadSome(asio::mutable_buffer buffer, IoHandler handler) {
-    read_.emplace(buffer, std::move(handler));
+    // The read waits inside asio, on a timer that the data (or the close) cancels: a handler kept
+    // in this stream would hold the link that owns the stream, and a client gone without a close
+    // would leak them both; asio drops its waiting handlers with its context.
+    readBuffer_ = buffer;
+    readWake_.expires_at(asio::steady_timer::time_point::max());
+    readWake_.async_wait([this, buffer, handler = std::move(handler)](std::error_code) {
+        readBuffer_.reset();
+        if (!open_) {
+            handler(asio::error::operation_aborted, 0);
+            return;
+        }
+        const std::size_t count = std::min(buffer.size(), outgoing_.size());
+        std::copy_n(outgoing_.begin(), count, static_cast<std::uint8_t*>(buffer.data()));
+        outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(count));
+        handler({}, count);
+    });
     Pump();
 }
 
@@ -97,12 +112,7 @@ void ReplayStream::AsyncWrite(std::vector<asio::const_buffer> buffers, IoHandler
 void ReplayStream::Close() {
     open_ = false;
     timer_.cancel();
-    if (read_) {
-        auto handler = std::move(read_->second);
-        read_.reset();
-        asio::post(executor_,
-                   [handler = std::move(handler)] { handler(asio::error::operation_aborted, 0); });
-    }
+    readWake_.cancel();
 }
 
 void ReplayStream::Pump() {
@@ -117,14 +127,8 @@ void ReplayStream::Pump() {
     }
     if (next_ < script_.replies.size() && !patienceOver_)
         WaitForClient();
-    if (!read_ || outgoing_.empty())
-        return;
-    auto [buffer, handler] = std::move(*read_);
-    read_.reset();
-    const std::size_t count = std::min(buffer.size(), outgoing_.size());
-    std::copy_n(outgoing_.begin(), count, static_cast<std::uint8_t*>(buffer.data()));
-    outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(count));
-    asio::post(executor_, [handler = std::move(handler), count] { handler({}, count); });
+    if (readBuffer_ && !outgoing_.empty())
+        readWake_.cancel();
 }
 
 // A client that does not send what it sent then gets the next message once its patience is

@@ -59,9 +59,11 @@ private:
     bool patienceOver_ = false;
     realtime::FrameDecoder written_;
     std::deque<std::uint8_t> outgoing_;
-    std::optional<std::pair<asio::mutable_buffer, IoHandler>> read_;
+    // The buffer of the read waiting on `readWake_`, while one waits.
+    std::optional<asio::mutable_buffer> readBuffer_;
     std::size_t waitingFor_ = SIZE_MAX;
     asio::steady_timer timer_;
+    asio::steady_timer readWake_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -21,7 +21,9 @@ HandHistory::HandHistory(std::int64_t tableId, Clock now)
 
 void HandHistory::Observe(const tp::EventBody& event) {
     if (const auto* started = std::get_if<games::HandStarted>(&event)) {
-        running_.emplace();
+        // Assigned, not emplaced: clang 14 finds the nested record not default-constructible
+        // inside std::optional::emplace (its member initialisers), which fails the fuzz build.
+        running_ = Hand{};
         running_->number = started->handNumber;
         running_->time = FormatStoredTime(now_());
         running_->commitment = started->commitment;

@@ -86,6 +86,20 @@ TEST(HiddenCardsTest, EveryPlantedLeakIsFoundAndNamed) {
         {"a Rummy deal",
          Table("playerCard", Hands("username", "playerCard", {"meena", "ravi"}, {"KH,KD", "AS"})),
          "\"playerCard\" showed ravi meena's cards \"KH,KD\" (a dealt hand)"},
+        {"a packed hand in the history",
+         Table("GetHandDetail",
+               [] {
+                   realtime::DataObject params;
+                   params.PutUtfStringArray(
+                       "data", {R"({"hand":3,"playerHandDetail":[)"
+                                R"({"username":"ravi","isFold":true,"openCard":"14_1,10_3,2_4"},)"
+                                R"({"username":"meena","isFold":false,"openCard":"9_2,9_3,9_4"},)"
+                                R"({"username":"Bot 1","isFold":true,"openCard":"13_1,,"}]})",
+                                "not a record"});
+                   return params;
+               }()),
+         "\"GetHandDetail\" showed ravi Bot 1's cards \"13_1,,\" (a packed hand in the hand "
+         "history)"},
         {"another's closed pick",
          Table("PickCard",
                [] {
