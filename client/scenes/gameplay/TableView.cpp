@@ -10,6 +10,7 @@
 #include "client/services/LocalizedText.h"
 #include "client/session/ConnectionRetry.h"
 #include "client/teenpatti/GameManager.h"
+#include "client/teenpatti/HandDetail.h"
 #include "client/teenpatti/SFSManager.h"
 #include "client/teenpatti/Table.h"
 #include "client/ui/ClickAction.h"
@@ -210,6 +211,9 @@ void BuildView(engine::GameObject& root) {
     // Under the pop-ups: a pop-up's shade covers the history's button as the rest.
     table_view::BuildHandHistory(root, *game, *decoder);
     table_view::BuildChat(root, *game);
+    // The history's box opens over the chat's buttons, built after it.
+    if (auto* history = root.GetComponent<HandDetail>(); history && history->panel)
+        history->panel->SetAsLastSibling();
     table_view::BuildPopUps(root, *game, *decoder);
     table_view::BuildAwayNotices(root, *decoder);
 

@@ -63,6 +63,21 @@ protected:
     }
 };
 
+TEST_F(HandDetailPanelTest, ItsBoxOpensOverEveryButtonOfTheTable) {
+    Table* table = Opened();
+    ASSERT_TRUE(Press(table, "HandHistoryButton"));
+    engine::GameObject* box = Find(table, "HandHistory");
+    ASSERT_TRUE(box && box->activeSelf());
+    // What the view draws after the box, over it, is only what is hidden while it is open.
+    engine::GameObject* root = box->parent();
+    for (int i = box->GetSiblingIndex() + 1; i < root->childCount(); ++i) {
+        const engine::GameObject* above = root->GetChild(i);
+        EXPECT_TRUE(!above->activeSelf() ||
+                    above->GetComponentsInChildren<engine::Button>().empty())
+            << above->name << " draws its buttons over the hand history";
+    }
+}
+
 TEST_F(HandDetailPanelTest, PagesOneHandAtATimeAndAsksForOlderHandsPastTheFirstItHolds) {
     Table* table = Opened();
     HandDetail& history = History(table);
